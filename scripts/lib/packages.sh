@@ -1,0 +1,25 @@
+# Installs the Debian packages the build, the tests and the demo need, when any is missing.
+# Sourced by scripts/run and scripts/test.
+
+VESTREL_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool x11-utils x11-apps imagemagick
+  fonts-dejavu-core scowl
+  clang libclang-rt-14-dev
+)
+
+vestrel_install_packages() {
+  local missing=()
+  local p
+  for p in "${VESTREL_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
