@@ -19,6 +19,8 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using LPCSTR = const char*;
 using LPSTR = char*;
+using INT_PTR = std::intptr_t;
+using DWORD_PTR = std::uintptr_t;
 using COLORREF = std::uint32_t;
 
 using HANDLE = void*;

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "CMenu.h"
+#include "CRect.h"
+#include "CString.h"
+#include "PixelImage.h"
+#include "WinTypes.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CWnd;
+class WindowBackend;
+struct MSG;
+
+inline constexpr std::uint32_t kDialogFaceColour = 0xFFF0F0F0u; // COLOR_3DFACE
+
+// The layer's record of one window: the state that the program's window calls change and read.
+struct WindowRecord {
+    CWnd* object = nullptr;  // the window object attached, null once it is detached
+    HWND owner = nullptr;    // a top-level window's owner
+    HWND parent = nullptr;   // a child control's dialog
+    bool child = false;
+    int id = 0;              // control id of a child
+    CString windowClass;     // "BUTTON", "STATIC", or "#32770" for dialogs
+    CString text;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT templateId = 0;
+    UINT iconId = 0;         // SS_ICON statics
+    CRect rect;              // screen pixels for top-level windows, dialog-client pixels for children
+    bool visible = false;
+    bool enabled = true;
+    bool iconic = false;
+    bool invalid = false;
+    bool erase = false;
+    PixelImage surface;      // the client area as last painted
+    HICON bigIcon = nullptr;
+    HICON smallIcon = nullptr;
+    std::unique_ptr<CMenu> systemMenu;
+    std::vector<HWND> children; // in tab order
+};
+
+// The one window system of the process: every top-level window in one stacking order, the
+// active window, the keyboard focus, the queue of posted messages and the invalid windows.
+class WindowSystem {
+public:
+    static WindowSystem& Instance();
+
+    void SetBackend(WindowBackend* backend); // null: the headless default
+    WindowBackend& Backend() const;
+
+    HWND Create(CWnd* object, const WindowRecord& initial);
+    void Destroy(HWND hWnd);
+    bool IsWindow(HWND hWnd) const;
+    const std::vector<HWND>& TopLevelWindows() const { return m_stacking; } // top first
+    std::vector<HWND> Children(HWND hWnd) const;
+
+    void SetRect(HWND hWnd, const CRect& rect);
+    void SetVisible(HWND hWnd, bool visible);
+    void SetEnabled(HWND hWnd, bool enabled);
+    void SetIconic(HWND hWnd, bool iconic);
+    // Raises a top-level window, and the windows it owns above it, to the top.
+    void BringToTop(HWND hWnd);
+    void Activate(HWND hWnd);
+    HWND ActiveWindow() const { return m_active; }
+    void SetFocus(HWND hWnd);
+    HWND FocusWindow() const { return m_focus; }
+    void Invalidate(HWND hWnd, bool erase);
+    // The window system itself activated or raised a window (a click, the window manager).
+    void ActivatedBySystem(HWND hWnd);
+
+    void Post(const MSG& msg);
+    LRESULT Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Dispatches one posted message, or else one paint; FALSE when there was nothing to do.
+    bool DispatchOne();
+    // Runs a nested loop until done() holds. Returns FALSE if it stopped because no input could
+    // ever come (a headless run with nothing left to do).
+    bool RunModalLoop(const std::function<bool()>& done);
+
+    // Removes every window and message; for tests.
+    void Reset();
+
+private:
+    WindowSystem() = default;
+    WindowRecord* Record(HWND hWnd) const;
+    void Paint(HWND hWnd);
+
+    std::vector<std::unique_ptr<WindowRecord>> m_records;
+    std::vector<HWND> m_stacking;
+    std::deque<MSG> m_queue;
+    HWND m_active = nullptr;
+    HWND m_focus = nullptr;
+    WindowBackend* m_backend = nullptr;
+};
