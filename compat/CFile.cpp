@@ -1,0 +1,73 @@
+#include "CFile.h"
+
+#include "CFileException.h"
+
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void ThrowFileException(int osError, const CString& fileName) {
+    throw CFileException(CFileException::OsErrorToCause(osError), osError, fileName);
+}
+
+bool ClearNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+CString FullPathOf(LPCSTR lpszFileName) {
+    if (lpszFileName[0] == '/')
+        return CString(lpszFileName);
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr)
+        return CString(lpszFileName);
+    std::string path(cwd);
+    if (path.back() != '/')
+        path += '/';
+    path += lpszFileName;
+    return CString(std::string_view(path));
+}
+
+} // namespace
+
+// The flags are not looked at: read access without sharing is the only mode there is.
+CFile::CFile(LPCSTR lpszFileName, UINT /*nOpenFlags*/) : m_strFilePath(FullPathOf(lpszFileName)) {
+    // O_NONBLOCK keeps a FIFO in the file's place from stopping the open until a writer comes;
+    // it is cleared again below, so that reading behaves as for any file.
+    const int fd = open(lpszFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        ThrowFileException(errno, CString(lpszFileName));
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !ClearNonBlocking(fd)) {
+        const int error = errno;
+        close(fd);
+        ThrowFileException(error, CString(lpszFileName));
+    }
+    m_fileDescriptor = fd;
+}
+
+CFile::~CFile() { Close(); }
+
+UINT CFile::Read(void* lpBuf, UINT nCount) {
+    ssize_t count = 0;
+    do {
+        count = read(m_fileDescriptor, lpBuf, nCount);
+    } while (count < 0 && errno == EINTR);
+    if (count < 0)
+        ThrowFileException(errno, m_strFilePath);
+    return static_cast<UINT>(count);
+}
+
+void CFile::Close() {
+    if (m_fileDescriptor < 0)
+        return;
+    // Unlocking first releases the file at once even when a child forked by WinExec still
+    // shares the descriptor for the moment before its exec closes it.
+    flock(m_fileDescriptor, LOCK_UN);
+    close(m_fileDescriptor);
+    m_fileDescriptor = -1;
+}
