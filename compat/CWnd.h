@@ -73,12 +73,10 @@ public:
 protected:
     void OnPaint();
     void OnSysCommand(UINT nID, LPARAM lParam);
-    LRESULT Default();
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    const MSG* m_pCurrentMsg = nullptr;
     friend class WindowSystem;
 };
 

@@ -43,7 +43,7 @@ private:
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
     const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
-        using ThisClass = theClass;                                                                \
+        using ThisClass [[maybe_unused]] = theClass;                                                              \
         using TheBaseClass = baseClass;                                                            \
         AFX_MESSAGE_MAP_BODY_BEGIN()
 
@@ -51,7 +51,7 @@ private:
 #define BEGIN_TEMPLATE_MESSAGE_MAP(templateHead, theClass, baseClass)                              \
     templateHead const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
     templateHead const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
-        using ThisClass = theClass;                                                                \
+        using ThisClass [[maybe_unused]] = theClass;                                                              \
         using TheBaseClass = baseClass;                                                            \
         AFX_MESSAGE_MAP_BODY_BEGIN()
 

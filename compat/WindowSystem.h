@@ -41,6 +41,8 @@ struct WindowRecord {
     HICON smallIcon = nullptr;
     std::unique_ptr<CMenu> systemMenu;
     std::vector<HWND> children; // in tab order
+    HWND lastFocus = nullptr;   // the control that had the focus when the dialog was last active
+    std::unique_ptr<CWnd> ownedObject; // a control's window object, made by the layer
 };
 
 // The one window system of the process: every top-level window in one stacking order, the
@@ -69,6 +71,11 @@ public:
     void SetFocus(HWND hWnd);
     HWND FocusWindow() const { return m_focus; }
     void Invalidate(HWND hWnd, bool erase);
+    // Ends painting: the surface is valid and, when asked, erased to the face colour.
+    PixelImage& BeginPaint(HWND hWnd);
+    void EndPaint(HWND hWnd);
+    WindowRecord* Record(HWND hWnd) const;
+    HWND TopLevelOf(HWND hWnd) const;
     // The window system itself activated or raised a window (a click, the window manager).
     void ActivatedBySystem(HWND hWnd);
 
@@ -85,8 +92,8 @@ public:
 
 private:
     WindowSystem() = default;
-    WindowRecord* Record(HWND hWnd) const;
-    void Paint(HWND hWnd);
+    HWND NextActiveAfter(HWND leaving) const;
+    bool PaintOne();
 
     std::vector<std::unique_ptr<WindowRecord>> m_records;
     std::vector<HWND> m_stacking;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PixelImage.h"
+
+#include <vector>
+
+// An icon: the same picture at several sizes, with alpha.
+class IconImage {
+public:
+    explicit IconImage(std::vector<PixelImage> images) : m_images(std::move(images)) {}
+    // The image of exactly that size, else the nearest larger, else the largest.
+    const PixelImage* ImageForSize(int size) const;
+    const std::vector<PixelImage>& Images() const { return m_images; }
+
+private:
+    std::vector<PixelImage> m_images;
+};

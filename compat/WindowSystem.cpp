@@ -1,0 +1,353 @@
+#include "WindowSystem.h"
+
+#include "CWnd.h"
+#include "ExceptionReport.h"
+#include "WindowBackend.h"
+
+#include <algorithm>
+
+namespace {
+
+WindowBackend& HeadlessBackend() {
+    static WindowBackend backend;
+    return backend;
+}
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR ||
+           message == WM_SYSCHAR;
+}
+
+} // namespace
+
+WindowSystem& WindowSystem::Instance() {
+    static WindowSystem system;
+    return system;
+}
+
+void WindowSystem::SetBackend(WindowBackend* backend) { m_backend = backend; }
+
+WindowBackend& WindowSystem::Backend() const {
+    return m_backend != nullptr ? *m_backend : HeadlessBackend();
+}
+
+WindowRecord* WindowSystem::Record(HWND hWnd) const {
+    if (hWnd == nullptr)
+        return nullptr;
+    for (const auto& r : m_records)
+        if (r.get() == hWnd)
+            return r.get();
+    return nullptr;
+}
+
+bool WindowSystem::IsWindow(HWND hWnd) const { return Record(hWnd) != nullptr; }
+
+HWND WindowSystem::TopLevelOf(HWND hWnd) const {
+    WindowRecord* r = Record(hWnd);
+    while (r != nullptr && r->child)
+        r = Record(r->parent);
+    return r;
+}
+
+HWND WindowSystem::Create(CWnd* object, const WindowRecord& initial) {
+    auto record = std::make_unique<WindowRecord>();
+    record->object = object;
+    record->owner = initial.owner;
+    record->parent = initial.parent;
+    record->child = initial.child;
+    record->id = initial.id;
+    record->windowClass = initial.windowClass;
+    record->text = initial.text;
+    record->style = initial.style;
+    record->exStyle = initial.exStyle;
+    record->templateId = initial.templateId;
+    record->iconId = initial.iconId;
+    record->rect = initial.rect;
+    record->visible = initial.visible;
+    record->enabled = initial.enabled;
+    record->surface.resize(std::max(0, initial.rect.Width()), std::max(0, initial.rect.Height()),
+                           kDialogFaceColour);
+    HWND hWnd = record.get();
+    m_records.push_back(std::move(record));
+    if (object != nullptr)
+        object->m_hWnd = hWnd;
+    if (hWnd->child) {
+        if (WindowRecord* parent = Record(hWnd->parent))
+            parent->children.push_back(hWnd);
+    } else {
+        // A new window starts on top of all others, so it lies above its owner too.
+        m_stacking.insert(m_stacking.begin(), hWnd);
+    }
+    Backend().WindowCreated(hWnd);
+    if (hWnd->visible && !hWnd->child)
+        Invalidate(hWnd, true);
+    return hWnd;
+}
+
+std::vector<HWND> WindowSystem::Children(HWND hWnd) const {
+    WindowRecord* r = Record(hWnd);
+    return r != nullptr ? r->children : std::vector<HWND>{};
+}
+
+// The window system destroys a window's owned windows and children before the window itself,
+// and detaches each window object from its window, so that nothing can paint afterwards.
+void WindowSystem::Destroy(HWND hWnd) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr)
+        return;
+    for (;;) {
+        auto owned = std::find_if(m_stacking.begin(), m_stacking.end(),
+                                  [&](HWND w) { return w->owner == hWnd; });
+        if (owned == m_stacking.end())
+            break;
+        Destroy(*owned);
+    }
+    if (r->object != nullptr)
+        Send(hWnd, WM_DESTROY, 0, 0);
+    if (m_active == hWnd || TopLevelOf(m_focus) == hWnd) {
+        HWND next = NextActiveAfter(hWnd);
+        m_active = nullptr;
+        m_focus = nullptr;
+        if (next != nullptr)
+            Activate(next);
+    }
+    while (!r->children.empty()) {
+        HWND c = r->children.back();
+        r->children.pop_back();
+        Destroy(c);
+    }
+    if (r->child)
+        if (WindowRecord* parent = Record(r->parent))
+            std::erase(parent->children, hWnd);
+    std::erase(m_stacking, hWnd);
+    std::erase_if(m_queue, [&](const MSG& m) { return m.hwnd == hWnd; });
+    Backend().WindowDestroyed(hWnd);
+    CWnd* object = r->object;
+    r->object = nullptr;
+    if (object != nullptr) {
+        object->m_hWnd = nullptr;
+        object->PostNcDestroy();
+    }
+    std::erase_if(m_records, [&](const auto& p) { return p.get() == hWnd; });
+}
+
+HWND WindowSystem::NextActiveAfter(HWND leaving) const {
+    if (leaving->owner != nullptr && leaving->owner->visible && leaving->owner->enabled)
+        return leaving->owner;
+    for (HWND w : m_stacking)
+        if (w != leaving && w->visible && w->enabled && w->owner != leaving)
+            return w;
+    return nullptr;
+}
+
+void WindowSystem::SetRect(HWND hWnd, const CRect& rect) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->rect == rect)
+        return;
+    const bool resized = rect.Width() != r->rect.Width() || rect.Height() != r->rect.Height();
+    r->rect = rect;
+    if (resized) {
+        r->surface.resize(std::max(0, rect.Width()), std::max(0, rect.Height()), kDialogFaceColour);
+        Invalidate(hWnd, true);
+    }
+    Backend().WindowChanged(hWnd);
+}
+
+void WindowSystem::SetVisible(HWND hWnd, bool visible) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->visible == visible)
+        return;
+    r->visible = visible;
+    if (visible) {
+        Invalidate(hWnd, true);
+    } else if (m_active == hWnd) {
+        HWND next = NextActiveAfter(hWnd);
+        m_active = nullptr;
+        if (next != nullptr)
+            Activate(next);
+    }
+    Backend().WindowChanged(hWnd);
+}
+
+void WindowSystem::SetEnabled(HWND hWnd, bool enabled) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->enabled == enabled)
+        return;
+    r->enabled = enabled;
+    Backend().WindowChanged(hWnd);
+}
+
+void WindowSystem::SetIconic(HWND hWnd, bool iconic) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->iconic == iconic)
+        return;
+    r->iconic = iconic;
+    Invalidate(hWnd, true);
+    Backend().WindowChanged(hWnd);
+}
+
+void WindowSystem::BringToTop(HWND hWnd) {
+    WindowRecord* r = Record(TopLevelOf(hWnd));
+    if (r == nullptr)
+        return;
+    std::vector<HWND> before = m_stacking;
+    // The window goes to the top, then the windows it owns go above it in their own order.
+    std::vector<HWND> lifted{r};
+    for (std::size_t i = 0; i < lifted.size(); ++i)
+        for (HWND w : before)
+            if (w->owner == lifted[i] && std::find(lifted.begin(), lifted.end(), w) == lifted.end())
+                lifted.push_back(w);
+    std::vector<HWND> ordered;
+    for (HWND w : before)
+        if (std::find(lifted.begin(), lifted.end(), w) != lifted.end())
+            ordered.push_back(w);
+    std::erase_if(m_stacking,
+                  [&](HWND w) { return std::find(lifted.begin(), lifted.end(), w) != lifted.end(); });
+    // 'ordered' keeps the owned windows' relative order; the owner itself goes below them all.
+    std::erase(ordered, r);
+    ordered.push_back(r);
+    m_stacking.insert(m_stacking.begin(), ordered.begin(), ordered.end());
+    if (m_stacking != before)
+        Backend().StackingChanged();
+}
+
+void WindowSystem::Activate(HWND hWnd) {
+    HWND top = TopLevelOf(hWnd);
+    if (top == nullptr)
+        return;
+    if (m_active != top) {
+        if (WindowRecord* old = Record(m_active); old != nullptr && m_focus != nullptr &&
+                                                  TopLevelOf(m_focus) == old)
+            old->lastFocus = m_focus;
+        m_active = top;
+        Backend().WindowActivated(top);
+    }
+    HWND focus = top->lastFocus != nullptr && IsWindow(top->lastFocus) ? top->lastFocus : top;
+    if (TopLevelOf(m_focus) != top)
+        SetFocus(focus);
+}
+
+void WindowSystem::ActivatedBySystem(HWND hWnd) {
+    HWND top = TopLevelOf(hWnd);
+    if (top == nullptr)
+        return;
+    // A disabled window (the owner of an open modal box) hands the activation to the box.
+    if (!top->enabled) {
+        for (HWND w : m_stacking)
+            if (w->owner == top && w->visible && w->enabled) {
+                top = w;
+                break;
+            }
+        if (!top->enabled)
+            return;
+    }
+    BringToTop(top);
+    Activate(top);
+}
+
+void WindowSystem::SetFocus(HWND hWnd) {
+    if (hWnd != nullptr && !IsWindow(hWnd))
+        return;
+    if (m_focus == hWnd)
+        return;
+    m_focus = hWnd;
+    if (HWND top = TopLevelOf(hWnd)) {
+        top->lastFocus = hWnd;
+        if (m_active != top) {
+            m_active = top;
+            Backend().WindowActivated(top);
+        }
+    }
+    Backend().FocusChanged(hWnd);
+}
+
+void WindowSystem::Invalidate(HWND hWnd, bool erase) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr)
+        return;
+    r->invalid = true;
+    r->erase = r->erase || erase;
+}
+
+PixelImage& WindowSystem::BeginPaint(HWND hWnd) {
+    WindowRecord* r = Record(hWnd);
+    r->invalid = false;
+    if (r->erase) {
+        r->surface.fill(kDialogFaceColour);
+        r->erase = false;
+    }
+    return r->surface;
+}
+
+void WindowSystem::EndPaint(HWND hWnd) {
+    if (IsWindow(hWnd))
+        Backend().WindowPainted(hWnd);
+}
+
+void WindowSystem::Post(const MSG& msg) { m_queue.push_back(msg); }
+
+LRESULT WindowSystem::Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->object == nullptr)
+        return 0;
+    LRESULT result = 0;
+    CWnd* object = r->object;
+    AfxRunHandler([&] { result = object->WindowProc(message, wParam, lParam); });
+    return result;
+}
+
+bool WindowSystem::PaintOne() {
+    for (const auto& r : m_records) {
+        if (!r->invalid || r->child || !r->visible || r->object == nullptr)
+            continue;
+        HWND hWnd = r.get();
+        Send(hWnd, WM_PAINT, 0, 0);
+        // A handler that did not paint still leaves the window valid, as the default would.
+        if (WindowRecord* after = Record(hWnd); after != nullptr && after->invalid) {
+            BeginPaint(hWnd);
+            EndPaint(hWnd);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool WindowSystem::DispatchOne() {
+    if (m_queue.empty())
+        return PaintOne();
+    MSG msg = m_queue.front();
+    m_queue.pop_front();
+    if (!IsWindow(msg.hwnd))
+        return true;
+    if (IsKeyMessage(msg.message)) {
+        HWND top = TopLevelOf(msg.hwnd);
+        if (top->object != nullptr && !top->enabled)
+            return true;
+        bool taken = false;
+        AfxRunHandler([&] { taken = top->object != nullptr && top->object->PreTranslateMessage(&msg); });
+        if (taken)
+            return true;
+    }
+    Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    return true;
+}
+
+bool WindowSystem::RunModalLoop(const std::function<bool()>& done) {
+    while (!done()) {
+        if (DispatchOne())
+            continue;
+        if (!Backend().WaitForInput())
+            return false;
+    }
+    return true;
+}
+
+void WindowSystem::Reset() {
+    while (!m_stacking.empty())
+        Destroy(m_stacking.front());
+    while (!m_records.empty())
+        Destroy(m_records.front().get());
+    m_queue.clear();
+    m_active = nullptr;
+    m_focus = nullptr;
+}
