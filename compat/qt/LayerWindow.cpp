@@ -1,0 +1,29 @@
+#include "LayerWindow.h"
+
+#include "CWnd.h"
+#include "WindowSystem.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QPainter>
+
+LayerWindow::LayerWindow(HWND hWnd, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_hWnd(hWnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void LayerWindow::paintEvent(QPaintEvent*) {
+    WindowRecord* r = WindowSystem::Instance().Record(m_hWnd);
+    if (r == nullptr || r->surface.empty())
+        return;
+    const QImage image(reinterpret_cast<const uchar*>(r->surface.pixels.data()), r->surface.width,
+                       r->surface.height, r->surface.width * 4, QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+// The close box and the window manager's close arrive as the system command Close.
+void LayerWindow::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    PostMessageA(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "WinTypes.h"
+
+#include <QWidget>
+
+// The on-screen face of one top-level layer window: it shows the surface the layer painted, and
+// hands requests to close back to the layer instead of closing itself.
+class LayerWindow : public QWidget {
+public:
+    LayerWindow(HWND hWnd, Qt::WindowFlags flags);
+
+    HWND Handle() const { return m_hWnd; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    HWND m_hWnd;
+};

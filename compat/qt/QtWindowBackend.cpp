@@ -1,0 +1,386 @@
+#include "QtWindowBackend.h"
+
+#include "CCmdTarget.h"
+#include "CMenu.h"
+#include "CWnd.h"
+#include "IconImage.h"
+#include "LayerWindow.h"
+#include "MessageBox.h"
+#include "Resources.h"
+#include "WindowSystem.h"
+#include "X11Text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWindow>
+
+namespace {
+
+WindowSystem& System() { return WindowSystem::Instance(); }
+
+QString Text(const CString& s) { return QString::fromLatin1(s.c_str()); }
+
+QImage ToQImage(const PixelImage& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                  image.width * 4, QImage::Format_ARGB32)
+        .copy();
+}
+
+QIcon ToQIcon(HICON icon) {
+    QIcon result;
+    if (icon != nullptr)
+        for (const PixelImage& image : icon->Images())
+            result.addPixmap(QPixmap::fromImage(ToQImage(image)));
+    return result;
+}
+
+// The platform's window kinds as X11 windows: a captioned dialog gets the window manager's
+// frame with a close box only; a popup without a caption is a bare, frameless window.
+Qt::WindowFlags FlagsFor(HWND hWnd) {
+    if ((hWnd->style & WS_CAPTION) == WS_CAPTION) {
+        Qt::WindowFlags flags = (hWnd->owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                                Qt::WindowTitleHint;
+        if (hWnd->style & WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        return flags;
+    }
+    return Qt::Window | Qt::FramelessWindowHint;
+}
+
+UINT KeyCodeOf(int key) {
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_F1:
+        return VK_F1;
+    case Qt::Key_F4:
+        return VK_F4;
+    default:
+        if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+            return static_cast<UINT>(key);
+        return 0;
+    }
+}
+
+QMessageBox::Icon IconFor(UINT type) {
+    switch (type & MB_ICONMASK) {
+    case MB_ICONSTOP:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+QtWindowBackend::QtWindowBackend(int& argc, char** argv) {
+    // Windows are placed at screen coordinates in pixels: X11 (also under Wayland, where a
+    // client cannot place its windows) and no high-DPI scaling.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_FONT_DPI", "96");
+    m_app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    m_app->installEventFilter(this);
+    System().SetBackend(this);
+}
+
+QtWindowBackend::~QtWindowBackend() {
+    System().Reset();
+    System().SetBackend(nullptr);
+    m_app->removeEventFilter(this);
+}
+
+QWidget* QtWindowBackend::WidgetOf(HWND hWnd) const {
+    auto it = m_widgets.find(hWnd);
+    return it != m_widgets.end() ? it->second.data() : nullptr;
+}
+
+HWND QtWindowBackend::WindowOfWidget(const QWidget* widget) const {
+    if (widget == nullptr)
+        return nullptr;
+    const auto* layer = dynamic_cast<const LayerWindow*>(widget->window());
+    return layer != nullptr && System().IsWindow(layer->Handle()) ? layer->Handle() : nullptr;
+}
+
+HWND QtWindowBackend::WindowOfControl(const QWidget* widget) const {
+    for (const auto& [hWnd, w] : m_widgets)
+        if (w.data() == widget && hWnd->child)
+            return hWnd;
+    return nullptr;
+}
+
+void QtWindowBackend::WindowCreated(HWND hWnd) {
+    if (!hWnd->child) {
+        auto* window = new LayerWindow(hWnd, FlagsFor(hWnd));
+        if (hWnd->object != nullptr)
+            window->setWindowRole(QString::fromLatin1(hWnd->object->GetRuntimeClass()->m_lpszClassName));
+        window->setFocusPolicy(Qt::StrongFocus);
+        window->winId();
+        if (QWidget* owner = WidgetOf(hWnd->owner))
+            window->windowHandle()->setTransientParent(owner->windowHandle());
+        m_widgets[hWnd] = window;
+    } else {
+        QWidget* parent = WidgetOf(hWnd->parent);
+        if (parent == nullptr)
+            return;
+        QWidget* control = nullptr;
+        if (hWnd->windowClass == "BUTTON") {
+            auto* button = new QPushButton(Text(hWnd->text), parent);
+            button->setAutoDefault(false);
+            const int id = hWnd->id;
+            HWND dialog = hWnd->parent;
+            QObject::connect(button, &QPushButton::clicked, button, [dialog, id, hWnd] {
+                PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(hWnd));
+            });
+            control = button;
+        } else {
+            auto* label = new QLabel(parent);
+            if (hWnd->style & 0xF) {
+                // An icon static shows the icon at the system's icon size.
+                if (const IconResource* icon = AfxFindIcon(hWnd->iconId))
+                    if (const PixelImage* image = IconImage(icon->images).ImageForSize(32))
+                        label->setPixmap(QPixmap::fromImage(ToQImage(*image)));
+            } else {
+                label->setText(Text(hWnd->text));
+                label->setTextFormat(Qt::PlainText);
+            }
+            control = label;
+        }
+        control->setGeometry(hWnd->rect.left, hWnd->rect.top, hWnd->rect.Width(), hWnd->rect.Height());
+        control->setVisible(hWnd->visible);
+        m_widgets[hWnd] = control;
+    }
+    m_dirty.insert(hWnd);
+}
+
+void QtWindowBackend::WindowDestroyed(HWND hWnd) {
+    m_dirty.erase(hWnd);
+    std::erase(m_mirroredStacking, hWnd);
+    if (QWidget* widget = WidgetOf(hWnd)) {
+        if (!hWnd->child) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    m_widgets.erase(hWnd);
+}
+
+void QtWindowBackend::WindowChanged(HWND hWnd) { m_dirty.insert(hWnd); }
+void QtWindowBackend::StackingChanged() { m_stackingDirty = true; }
+void QtWindowBackend::WindowActivated(HWND) { m_activationDirty = true; }
+void QtWindowBackend::FocusChanged(HWND) { m_focusDirty = true; }
+
+void QtWindowBackend::WindowPainted(HWND hWnd) {
+    if (QWidget* widget = WidgetOf(hWnd))
+        widget->update();
+}
+
+void QtWindowBackend::ApplyWindow(HWND hWnd) {
+    QWidget* widget = WidgetOf(hWnd);
+    if (widget == nullptr)
+        return;
+    if (hWnd->child) {
+        widget->setVisible(hWnd->visible);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(Text(hWnd->text));
+        return;
+    }
+    if (widget->windowTitle() != Text(hWnd->text))
+        widget->setWindowTitle(Text(hWnd->text));
+    if (hWnd->bigIcon != nullptr)
+        widget->setWindowIcon(ToQIcon(hWnd->bigIcon));
+    const QPoint position(hWnd->rect.left, hWnd->rect.top);
+    const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
+    if (widget->size() != size)
+        widget->setFixedSize(size);
+    if (widget->pos() != position)
+        widget->move(position);
+    if (hWnd->visible && hWnd->iconic)
+        widget->showMinimized();
+    else if (hWnd->visible && !widget->isVisible())
+        widget->show();
+    else if (!hWnd->visible && widget->isVisible())
+        widget->hide();
+}
+
+// Restacks from the lowest window whose place differs, so that a pass which only lifts windows
+// to the top costs one raise each.
+void QtWindowBackend::ApplyStacking() {
+    const std::vector<HWND>& order = System().TopLevelWindows();
+    std::size_t same = 0;
+    while (same < order.size() && same < m_mirroredStacking.size() &&
+           order[order.size() - 1 - same] == m_mirroredStacking[m_mirroredStacking.size() - 1 - same])
+        ++same;
+    for (std::size_t i = order.size() - same; i-- > 0;)
+        if (QWidget* widget = WidgetOf(order[i]))
+            widget->raise();
+    m_mirroredStacking = order;
+}
+
+void QtWindowBackend::Flush() {
+    const std::set<HWND> dirty = std::exchange(m_dirty, {});
+    for (HWND hWnd : dirty)
+        if (System().IsWindow(hWnd))
+            ApplyWindow(hWnd);
+    if (std::exchange(m_stackingDirty, false))
+        ApplyStacking();
+    if (std::exchange(m_activationDirty, false)) {
+        HWND active = System().ActiveWindow();
+        if (QWidget* widget = WidgetOf(active); widget != nullptr && active->visible)
+            widget->activateWindow();
+    }
+    if (std::exchange(m_focusDirty, false)) {
+        HWND focus = System().FocusWindow();
+        if (QWidget* widget = WidgetOf(focus); widget != nullptr && focus->child)
+            widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool QtWindowBackend::WaitForInput() {
+    Flush();
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    return true;
+}
+
+int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                                    UINT type) {
+    Flush();
+    QMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.setWindowModality((type & MB_SYSTEMMODAL) ? Qt::ApplicationModal : Qt::NonModal);
+    if (type & MB_SYSTEMMODAL)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.winId();
+    if (QWidget* ownerWidget = WidgetOf(owner))
+        box.windowHandle()->setTransientParent(ownerWidget->windowHandle());
+    bool done = false;
+    QObject::connect(&box, &QMessageBox::finished, &box, [&done] { done = true; });
+    box.show();
+    PublishMessageText(&box, box.text());
+    box.activateWindow();
+    System().RunModalLoop([&done] { return done; });
+    return IDOK;
+}
+
+void QtWindowBackend::ShowSystemMenu(HWND hWnd) {
+    QWidget* widget = WidgetOf(hWnd);
+    WindowRecord* r = System().Record(hWnd);
+    if (widget == nullptr || r == nullptr || r->systemMenu == nullptr)
+        return;
+    Flush();
+    QMenu menu(widget);
+    UINT chosen = 0;
+    for (const CMenu::Item& item : r->systemMenu->Items()) {
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+            continue;
+        }
+        const UINT id = item.id;
+        QObject::connect(menu.addAction(Text(item.text)), &QAction::triggered, &menu,
+                         [&chosen, id] { chosen = id; });
+    }
+    bool closed = false;
+    QObject::connect(&menu, &QMenu::aboutToHide, &menu, [&closed] { closed = true; });
+    menu.popup(widget->mapToGlobal(QPoint(0, 0)));
+    System().RunModalLoop([&closed] { return closed; });
+    // The action's signal follows the menu's hiding; let it arrive before reading the choice.
+    QApplication::processEvents();
+    if (chosen != 0)
+        PostMessageA(hWnd, WM_SYSCOMMAND, chosen, 0);
+}
+
+void QtWindowBackend::BeginMove(HWND hWnd) {
+    if (QWidget* widget = WidgetOf(hWnd); widget != nullptr && widget->windowHandle() != nullptr)
+        widget->windowHandle()->startSystemMove();
+}
+
+bool QtWindowBackend::TranslateKey(HWND top, QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const UINT vk = KeyCodeOf(key->key());
+    if (vk == 0)
+        return true;
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    LPARAM flags = 0;
+    if (key->modifiers() & Qt::ShiftModifier || key->key() == Qt::Key_Backtab)
+        flags |= KF_LAYER_SHIFT;
+    if (alt)
+        flags |= KF_LAYER_ALT;
+    HWND target = System().FocusWindow();
+    if (System().TopLevelOf(target) != top)
+        target = top;
+    PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+    return true;
+}
+
+// Input for the layer's windows goes through the layer: keys become key messages for the
+// dialog keyboard interface, a click activates and raises its window (as the platform does, also
+// without a window manager), and windows the layer has disabled take no input at all.
+bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr)
+        return false;
+    const QEvent::Type type = event->type();
+    const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease ||
+                       type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (!input)
+        return false;
+    HWND top = WindowOfWidget(widget);
+    if (top == nullptr)
+        return false;
+    if (!top->enabled) {
+        if (type == QEvent::MouseButtonPress)
+            System().ActivatedBySystem(top);
+        return true;
+    }
+    switch (type) {
+    case QEvent::ShortcutOverride:
+        // Keeps Qt's own mnemonic shortcuts out: the dialog keyboard interface handles them.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        return TranslateKey(top, event);
+    case QEvent::KeyRelease:
+        return true;
+    case QEvent::MouseButtonPress: {
+        System().ActivatedBySystem(top);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton && widget == widget->window() && top->systemMenu != nullptr) {
+            PostMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            return true;
+        }
+        if (HWND control = WindowOfControl(widget))
+            System().SetFocus(control);
+        return false;
+    }
+    default:
+        return false;
+    }
+}

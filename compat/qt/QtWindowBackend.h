@@ -1,0 +1,56 @@
+#pragma once
+
+#include "WindowBackend.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+// Mirrors the layer's window state onto Qt widgets on X11 and turns the user's input into layer
+// messages. The layer's state is the truth: changes are collected and applied to the screen in
+// one go before the program waits for input, so X sees each pass's end state, not its steps.
+class QtWindowBackend : public QObject, public WindowBackend {
+public:
+    QtWindowBackend(int& argc, char** argv);
+    ~QtWindowBackend() override;
+
+    void WindowCreated(HWND) override;
+    void WindowDestroyed(HWND) override;
+    void WindowChanged(HWND) override;
+    void StackingChanged() override;
+    void WindowActivated(HWND) override;
+    void FocusChanged(HWND) override;
+    void WindowPainted(HWND) override;
+    int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+    void ShowSystemMenu(HWND) override;
+    void BeginMove(HWND) override;
+    bool WaitForInput() override;
+
+    // Applies every pending change to the widgets.
+    void Flush();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* WidgetOf(HWND hWnd) const;
+    HWND WindowOfWidget(const QWidget* widget) const;
+    HWND WindowOfControl(const QWidget* widget) const;
+    void ApplyWindow(HWND hWnd);
+    void ApplyStacking();
+    bool TranslateKey(HWND top, QEvent* event);
+
+    std::unique_ptr<QApplication> m_app;
+    std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
+    std::set<HWND> m_dirty;
+    bool m_stackingDirty = false;
+    bool m_activationDirty = false;
+    bool m_focusDirty = false;
+    std::vector<HWND> m_mirroredStacking; // top first, as last applied
+};
