@@ -1,5 +1,6 @@
 #include "RecordingBackend.h"
 
+#include "CWnd.h"
 #include "WindowSystem.h"
 
 #include <sstream>
@@ -19,6 +20,12 @@ std::string RecordingBackend::NameOf(HWND hWnd) const {
             return it->second;
     if (hWnd == nullptr)
         return "none";
+    // Tiles are known by their class names; other windows by their captions.
+    if (hWnd->object != nullptr) {
+        const std::string className = hWnd->object->GetRuntimeClass()->m_lpszClassName;
+        if (className.starts_with("CPaiA"))
+            return className;
+    }
     if (hWnd->text.GetLength() > 0)
         return std::string(hWnd->text.view());
     std::ostringstream s;
