@@ -50,7 +50,9 @@ CFile::CFile(LPCSTR lpszFileName, UINT /*nOpenFlags*/) : m_strFilePath(FullPathO
     m_fileDescriptor = fd;
 }
 
-CFile::~CFile() { Close(); }
+CFile::~CFile() {
+    Close();
+}
 
 UINT CFile::Read(void* lpBuf, UINT nCount) {
     ssize_t count = 0;

@@ -31,4 +31,6 @@ CString CFileException::GetErrorMessage() const {
     return text.FormatWithArgument(m_strFileName);
 }
 
-UINT CFileException::GetReportType() const { return MB_OK | MB_ICONSTOP; }
+UINT CFileException::GetReportType() const {
+    return MB_OK | MB_ICONSTOP;
+}

@@ -22,7 +22,9 @@ std::string AbstractAddressOf(LPCSTR lpName) {
 }
 
 // Offset by one, so that descriptor 0 does not turn into the null handle that reports failure.
-HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd) + 1); }
+HANDLE HandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd) + 1);
+}
 
 } // namespace
 
