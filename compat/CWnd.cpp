@@ -265,12 +265,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         return 0;
-    case WM_SYSKEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // Alt+F4 and Alt+Space speak to the top-level window, whichever control has the focus.
+        HWND top = System().TopLevelOf(m_hWnd);
         if (wParam == VK_F4)
-            PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+            PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
         else if (wParam == VK_SPACE)
-            SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+            SendMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         return 0;
+    }
     default:
         (void)lParam;
         return 0;
