@@ -1,39 +1,23 @@
 #pragma once
 
+#include "TempWorkingFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-// Gives each test a fresh temporary folder as its current directory and removes it afterwards.
+// A test whose working directory is a fresh temporary folder, removed again afterwards.
 class ScratchFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previous = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "vestrel-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = std::filesystem::canonical(pattern);
-        std::filesystem::current_path(m_folder);
-    }
-
-    void TearDown() override {
-        std::filesystem::current_path(m_previous);
-        std::error_code ignored;
-        if (!m_folder.empty())
-            std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    const std::filesystem::path& Folder() const { return m_folder; }
+    // As the working directory reports it, symbolic links resolved.
+    std::filesystem::path Folder() const { return std::filesystem::canonical(m_folder.path()); }
 
 private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_folder;
+    TempWorkingFolder m_folder;
 };
 
 inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {

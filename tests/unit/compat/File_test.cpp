@@ -119,6 +119,11 @@ struct OpenFailureCase {
     int osError;
 };
 
+// Test names and failures show the case by its label.
+void PrintTo(const OpenFailureCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class FileOpenFailure : public ScratchFolder,
                         public ::testing::WithParamInterface<OpenFailureCase> {};
 
@@ -205,6 +210,10 @@ struct ReadCase {
     std::size_t fileSize;
     UINT expectedCount;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class FileRead : public ScratchFolder, public ::testing::WithParamInterface<ReadCase> {};
 

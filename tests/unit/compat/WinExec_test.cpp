@@ -62,7 +62,6 @@ std::vector<std::string> ChildrenOfThisProcess() {
 class WinExecTest : public ScratchFolder {
 protected:
     void SetUp() override {
-        ScratchFolder::SetUp();
         const char* path = std::getenv("PATH");
         m_savedPath = path != nullptr ? path : "";
         fs::create_directory(PathFolder());
@@ -74,7 +73,6 @@ protected:
         std::error_code ignored;
         for (const fs::path& path : m_exeFolderEntries)
             fs::remove_all(path, ignored);
-        ScratchFolder::TearDown();
     }
 
     // ctest runs tests side by side, and the executable's folder is shared between them.
@@ -140,6 +138,11 @@ struct SearchCase {
     Entry inPath;
     const char* expectedPlace; // null: nothing is found
 };
+
+// Test names and failures show the case by its label.
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class WinExecSearch : public WinExecTest, public ::testing::WithParamInterface<SearchCase> {
 protected:
