@@ -72,13 +72,14 @@ std::optional<std::string> FindProgram(const std::string& name) {
 [[noreturn]] void ExecProgram(const char* path, char* const argv[], int statusPipe) {
     struct sigaction defaultAction {};
     defaultAction.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        sigaction(signal, &defaultAction, nullptr);
+    for (int number = 1; number < NSIG; ++number)
+        sigaction(number, &defaultAction, nullptr);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
 
-    // A program that cannot be started without our descriptors is not started at all.
+    // The program never starts with descriptors of ours: if they cannot be closed, it does not
+    // start at all.
     bool closed = true;
     if (statusPipe > 3)
         closed = close_range(3, static_cast<unsigned>(statusPipe) - 1, 0) == 0;
