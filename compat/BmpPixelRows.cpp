@@ -1,0 +1,40 @@
+#include "BmpPixelRows.h"
+
+#include "BmpBytes.h"
+
+namespace {
+
+// Palette indexes are packed from the high bits of each byte down.
+void DecodeIndexedRow(const BmpHeader& header, const std::uint8_t* row, std::uint32_t* out) {
+    const int depth = header.bitsPerPixel;
+    const int perByte = 8 / depth;
+    const unsigned indexMask = (1u << depth) - 1;
+    for (int x = 0; x < header.width; ++x) {
+        const int shift = 8 - depth * (x % perByte + 1);
+        out[x] = header.palette[(row[x / perByte] >> shift) & indexMask];
+    }
+}
+
+void DecodePackedRow(const BmpHeader& header, const BmpBitfields& bitfields,
+                     const std::uint8_t* row, std::uint32_t* out) {
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(header.bitsPerPixel) / 8;
+    for (int x = 0; x < header.width; ++x)
+        out[x] = bitfields.toArgb(
+            ReadLittleEndian(row + static_cast<std::size_t>(x) * bytesPerPixel, bytesPerPixel));
+}
+
+} // namespace
+
+void DecodeBmpRows(const BmpHeader& header, std::span<const std::uint8_t> file, PixelImage& image) {
+    const BmpBitfields bitfields(header.masks);
+    for (int y = 0; y < header.height; ++y) {
+        const int fileRow = header.topDown ? y : header.height - 1 - y;
+        const std::uint8_t* row =
+            file.data() + header.pixelOffset + static_cast<std::size_t>(fileRow) * header.rowBytes;
+        std::uint32_t* out = &image.at(0, y);
+        if (header.bitsPerPixel <= 8)
+            DecodeIndexedRow(header, row, out);
+        else
+            DecodePackedRow(header, bitfields, row, out);
+    }
+}
