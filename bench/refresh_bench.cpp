@@ -1,0 +1,101 @@
+// One press of Update Screen without a display, beside the bare cost of reading and decoding the
+// 42 picture files that the press loads. The press should cost no more than twice the bare loads:
+// everything else it does (the grid file, the names, the window passes) must stay small.
+#include "board/BoardSlot.h"
+#include "board/RefreshCycle.h"
+
+#include "support/BmpWriter.h"
+
+#include "BitmapLoader.h"
+#include "CWnd.h"
+#include "WindowSystem.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kGrid[] = "housing\r\nability\r\ndynamos\r\npickled\r\nfjordic\r\nquizbox\r\n";
+
+// A temporary folder as the working directory, holding the grid file, the start picture and all
+// 26 letter pictures at 60 by 60 and 24 bits. No "Tarm.exe" is there, so starting the generator
+// fails at once and silently, as it does on a machine without it.
+class PictureFolder {
+public:
+    PictureFolder() : m_previous(fs::current_path()) {
+        std::string pattern = (fs::temp_directory_path() / "vestrel-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_path = pattern;
+        fs::current_path(m_path);
+        WriteBytesToFile("StartN.bmp", MakeSolidBmp(60, 60, 0x808080));
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            WriteBytesToFile(std::string(1, letter) + "_buk.bmp",
+                             MakeSolidBmp(60, 60, 0x200000u + static_cast<unsigned char>(letter)));
+        std::ofstream(m_path / "outfile05.txt", std::ios::binary) << kGrid;
+    }
+    ~PictureFolder() {
+        fs::current_path(m_previous);
+        fs::remove_all(m_path);
+    }
+
+private:
+    fs::path m_previous;
+    fs::path m_path;
+};
+
+// The control window and 42 hidden tiles it owns, in the layer's headless window system.
+struct HeadlessWindows {
+    HeadlessWindows() {
+        WindowRecord control;
+        control.visible = true;
+        WindowSystem::Instance().Create(&m_control, control);
+        for (std::size_t k = 0; k < m_tileObjects.size(); ++k) {
+            WindowRecord tile;
+            tile.owner = m_control.m_hWnd;
+            WindowSystem::Instance().Create(&m_tileObjects[k], tile);
+            tiles[k] = &m_tileObjects[k];
+        }
+    }
+
+    CWnd m_control;
+    std::array<CWnd, kTileCount> m_tileObjects;
+    std::array<CWnd*, kTileCount> tiles{};
+};
+
+void BM_RefreshCycle(benchmark::State& state) {
+    PictureFolder folder;
+    HeadlessWindows windows;
+    std::array<BoardSlot, kTileCount> slots;
+    ShowStartBoard(slots, windows.tiles);
+    for (auto _ : state)
+        RunRefreshCycle(windows.m_control, slots, windows.tiles);
+}
+BENCHMARK(BM_RefreshCycle)->Unit(benchmark::kMicrosecond);
+
+// The same 42 files in slot order, read and decoded by the loader that the board uses.
+void BM_Decode42Pictures(benchmark::State& state) {
+    PictureFolder folder;
+    std::array<std::string, kTileCount> names;
+    const std::string words = "housingabilitydynamospickledfjordicquizbox";
+    for (std::size_t k = 0; k < names.size(); ++k)
+        names[k] = std::string(1, static_cast<char>(words[k] - 'a' + 'A')) + "_buk.bmp";
+    for (auto _ : state) {
+        for (const std::string& name : names) {
+            BitmapLoadResult loaded = LoadBitmapFile(name);
+            benchmark::DoNotOptimize(loaded.image.get());
+        }
+    }
+}
+BENCHMARK(BM_Decode42Pictures)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
