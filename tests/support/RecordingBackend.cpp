@@ -66,7 +66,7 @@ void RecordingBackend::WindowPainted(HWND hWnd) { events.push_back("paint " + Na
 
 int RecordingBackend::ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
                                      UINT type) {
-    messageBoxes.push_back(MessageBoxCall{owner, text, caption, type});
+    messageBoxes.push_back(MessageBoxCall{owner, NameOf(owner), text, caption, type});
     events.push_back("message " + text);
     return messageBoxAnswer;
 }

@@ -12,7 +12,8 @@
 class RecordingBackend : public WindowBackend {
 public:
     struct MessageBoxCall {
-        HWND owner;
+        HWND owner;            // may be gone by the time a test looks
+        std::string ownerName; // so the owner is also kept by name
         std::string text;    // UTF-8
         std::string caption; // UTF-8
         UINT type;
