@@ -5,6 +5,7 @@
 #include "board/RefreshCycle.h"
 
 #include "support/BmpWriter.h"
+#include "support/TempWorkingFolder.h"
 
 #include "BitmapLoader.h"
 #include "CWnd.h"
@@ -13,42 +14,27 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr char kGrid[] = "housing\r\nability\r\ndynamos\r\npickled\r\nfjordic\r\nquizbox\r\n";
 
-// A temporary folder as the working directory, holding the grid file, the start picture and all
-// 26 letter pictures at 60 by 60 and 24 bits. No "Tarm.exe" is there, so starting the generator
-// fails at once and silently, as it does on a machine without it.
+// The grid file, the start picture and all 26 letter pictures at 60 by 60 and 24 bits, in a
+// temporary working folder. No "Tarm.exe" is there, so starting the generator fails at once and
+// silently, as it does on a machine without it.
 class PictureFolder {
 public:
-    PictureFolder() : m_previous(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "vestrel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_path = pattern;
-        fs::current_path(m_path);
+    PictureFolder() {
         WriteBytesToFile("StartN.bmp", MakeSolidBmp(60, 60, 0x808080));
         for (char letter = 'A'; letter <= 'Z'; ++letter)
             WriteBytesToFile(std::string(1, letter) + "_buk.bmp",
                              MakeSolidBmp(60, 60, 0x200000u + static_cast<unsigned char>(letter)));
-        std::ofstream(m_path / "outfile05.txt", std::ios::binary) << kGrid;
-    }
-    ~PictureFolder() {
-        fs::current_path(m_previous);
-        fs::remove_all(m_path);
+        m_folder.Write("outfile05.txt", kGrid);
     }
 
 private:
-    fs::path m_previous;
-    fs::path m_path;
+    TempWorkingFolder m_folder;
 };
 
 // The control window and 42 hidden tiles it owns, in the layer's headless window system.

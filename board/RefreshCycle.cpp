@@ -15,7 +15,7 @@ void RunRefreshCycle(CWnd& controlWindow, BoardSlots slots, TileWindows tiles) {
 
     // Held open without sharing until the board is done, so the generator cannot rewrite the
     // file under the read.
-    CFile fComCFile(kGridFileName, 0);
+    CFile fComCFile(kGridFileName, CFile::modeRead);
     char buf[kGridReadSize];
     const UINT nCount = fComCFile.Read(buf, kGridReadSize);
 

@@ -1,8 +1,8 @@
 #include "board/RefreshCycle.h"
 
 #include "HeadlessBoard.h"
-#include "TempWorkingFolder.h"
 #include "TestPictures.h"
+#include "support/TempWorkingFolder.h"
 
 #include "ExceptionReport.h"
 #include "MessageBox.h"

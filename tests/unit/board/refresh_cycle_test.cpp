@@ -3,8 +3,8 @@
 
 #include "ForeignFileLock.h"
 #include "HeadlessBoard.h"
-#include "TempWorkingFolder.h"
 #include "TestPictures.h"
+#include "support/TempWorkingFolder.h"
 
 #include "CWinApp.h"
 #include "ExceptionReport.h"

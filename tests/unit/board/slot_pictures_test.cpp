@@ -2,8 +2,8 @@
 #include "board/RefreshCycle.h"
 
 #include "HeadlessBoard.h"
-#include "TempWorkingFolder.h"
 #include "TestPictures.h"
+#include "support/TempWorkingFolder.h"
 
 #include "support/BmpWriter.h"
 
