@@ -22,11 +22,10 @@ enum class BmpWriterCompression : std::uint32_t {
     Png = 5,
 };
 
-// Byte offsets of the fields tests most often corrupt.
-inline constexpr std::size_t kBmpPixelOffsetField = 10;
-inline constexpr std::size_t kBmpHeaderSizeField = 14;
-inline constexpr std::size_t kBmpWidthField = 18;  // 40-byte and later headers
-inline constexpr std::size_t kBmpHeightField = 22; // 40-byte and later headers
+// Byte offsets of fields in 40-byte and later headers, for values no picture has.
+inline constexpr std::size_t kBmpWidthField = 18;
+inline constexpr std::size_t kBmpHeightField = 22;
+inline constexpr std::size_t kBmpCompressionField = 30;
 
 struct BmpSpec {
     int width = 1; // width and height are packed as given; patch in values no picture has

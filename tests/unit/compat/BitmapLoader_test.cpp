@@ -248,7 +248,7 @@ std::vector<BadCase> BadCases() {
         {"SixteenBitsInCoreHeader", MakeBmp({.bitsPerPixel = 16, .headerSize = 12}), "depth of 16"},
         {"Jpeg", MakeBmp({.compression = Compression::Jpeg}), "JPEG"},
         {"Png", MakeBmp({.compression = Compression::Png}), "PNG"},
-        {"UnknownCompression", Patched32({}, 30, 9), "unknown compression 9"},
+        {"UnknownCompression", Patched32({}, kBmpCompressionField, 9), "unknown compression 9"},
         {"Rle8AtFourBits",
          MakeBmp({.bitsPerPixel = 4,
                   .compression = Compression::Rle8,
