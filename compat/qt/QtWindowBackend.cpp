@@ -347,6 +347,12 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr)
         return false;
     const QEvent::Type type = event->type();
+    // Something else (the window manager) minimised or restored a window: the layer learns it.
+    if (type == QEvent::WindowStateChange) {
+        if (auto* layer = dynamic_cast<LayerWindow*>(widget); layer != nullptr && System().IsWindow(layer->Handle()))
+            System().SetIconic(layer->Handle(), layer->isMinimized());
+        return false;
+    }
     const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease ||
                        type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress ||
                        type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
