@@ -102,13 +102,17 @@ std::string CheckCompression(const StatedFields& stated) {
     case static_cast<std::uint32_t>(BmpCompression::Rgb):
         return {};
     case static_cast<std::uint32_t>(BmpCompression::Rle8):
-        return stated.bitsPerPixel == 8 ? "" : "RLE8 compression at " + depth + " bits per pixel";
+        return stated.bitsPerPixel == 8
+                   ? ""
+                   : "RLE8 compression at " + depth + " bits per pixel is invalid";
     case static_cast<std::uint32_t>(BmpCompression::Rle4):
-        return stated.bitsPerPixel == 4 ? "" : "RLE4 compression at " + depth + " bits per pixel";
+        return stated.bitsPerPixel == 4
+                   ? ""
+                   : "RLE4 compression at " + depth + " bits per pixel is invalid";
     case static_cast<std::uint32_t>(BmpCompression::Bitfields):
         return stated.bitsPerPixel == 16 || stated.bitsPerPixel == 32
                    ? ""
-                   : "bit field compression at " + depth + " bits per pixel";
+                   : "bit field compression at " + depth + " bits per pixel is invalid";
     case kJpegCompression:
         return "JPEG-compressed bitmaps are not supported";
     case kPngCompression:
