@@ -15,58 +15,60 @@ void AppendLe(std::vector<std::uint8_t>& bytes, std::uint32_t value, int count) 
         bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-bool MasksFollowHeader(const BmpSpec& spec) {
-    return spec.compression == BmpWriterCompression::Bitfields &&
-           spec.headerSize == kInfoHeaderSize;
+bool MasksFollowHeader(const BmpRecipe& recipe) {
+    return recipe.compression == BmpWriterCompression::Bitfields &&
+           recipe.headerSize == kInfoHeaderSize;
 }
 
-std::vector<std::uint8_t> InfoHeader(const BmpSpec& spec, std::uint32_t pixelBytes) {
+std::vector<std::uint8_t> InfoHeader(const BmpRecipe& recipe, std::uint32_t pixelBytes) {
     std::vector<std::uint8_t> header;
-    AppendLe(header, spec.headerSize, 4);
-    if (spec.headerSize == kCoreHeaderSize) {
-        AppendLe(header, static_cast<std::uint32_t>(spec.width), 2);
-        AppendLe(header, static_cast<std::uint32_t>(spec.height), 2);
-        AppendLe(header, static_cast<std::uint32_t>(spec.planes), 2);
-        AppendLe(header, static_cast<std::uint32_t>(spec.bitsPerPixel), 2);
+    AppendLe(header, recipe.headerSize, 4);
+    if (recipe.headerSize == kCoreHeaderSize) {
+        AppendLe(header, static_cast<std::uint32_t>(recipe.width), 2);
+        AppendLe(header, static_cast<std::uint32_t>(recipe.height), 2);
+        AppendLe(header, static_cast<std::uint32_t>(recipe.planes), 2);
+        AppendLe(header, static_cast<std::uint32_t>(recipe.bitsPerPixel), 2);
         return header;
     }
-    AppendLe(header, static_cast<std::uint32_t>(spec.width), 4);
-    AppendLe(header, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height), 4);
-    AppendLe(header, static_cast<std::uint32_t>(spec.planes), 2);
-    AppendLe(header, static_cast<std::uint32_t>(spec.bitsPerPixel), 2);
-    AppendLe(header, static_cast<std::uint32_t>(spec.compression), 4);
+    AppendLe(header, static_cast<std::uint32_t>(recipe.width), 4);
+    AppendLe(header, static_cast<std::uint32_t>(recipe.topDown ? -recipe.height : recipe.height),
+             4);
+    AppendLe(header, static_cast<std::uint32_t>(recipe.planes), 2);
+    AppendLe(header, static_cast<std::uint32_t>(recipe.bitsPerPixel), 2);
+    AppendLe(header, static_cast<std::uint32_t>(recipe.compression), 4);
     AppendLe(header, pixelBytes, 4);
     AppendLe(header, kPixelsPerMetre, 4);
     AppendLe(header, kPixelsPerMetre, 4);
-    AppendLe(header, spec.coloursUsed, 4);
+    AppendLe(header, recipe.coloursUsed, 4);
     AppendLe(header, 0, 4); // important colours
     // Later headers keep the masks (and an unused alpha mask) next, then colour space data.
-    if (spec.headerSize > kInfoHeaderSize)
-        for (std::uint32_t mask : spec.masks)
+    if (recipe.headerSize > kInfoHeaderSize)
+        for (std::uint32_t mask : recipe.masks)
             AppendLe(header, mask, 4);
-    header.resize(spec.headerSize, 0);
+    header.resize(recipe.headerSize, 0);
     return header;
 }
 
-std::vector<std::uint8_t> PackedPixels(const BmpSpec& spec) {
+std::vector<std::uint8_t> PackedPixels(const BmpRecipe& recipe) {
     const std::size_t rowBytes =
-        (static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.bitsPerPixel) + 31) /
+        (static_cast<std::size_t>(recipe.width) * static_cast<std::size_t>(recipe.bitsPerPixel) +
+         31) /
         32 * 4;
     std::vector<std::uint8_t> data;
-    data.reserve(rowBytes * static_cast<std::size_t>(spec.height));
-    for (int fileRow = 0; fileRow < spec.height; ++fileRow) {
-        const int y = spec.topDown ? fileRow : spec.height - 1 - fileRow;
+    data.reserve(rowBytes * static_cast<std::size_t>(recipe.height));
+    for (int fileRow = 0; fileRow < recipe.height; ++fileRow) {
+        const int y = recipe.topDown ? fileRow : recipe.height - 1 - fileRow;
         std::vector<std::uint8_t> row(rowBytes, 0);
-        for (int x = 0; x < spec.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * spec.width + x;
-            const std::uint32_t value = i < spec.pixels.size() ? spec.pixels[i] : 0;
-            const std::size_t bit = static_cast<std::size_t>(x) * spec.bitsPerPixel;
+        for (int x = 0; x < recipe.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * recipe.width + x;
+            const std::uint32_t value = i < recipe.pixels.size() ? recipe.pixels[i] : 0;
+            const std::size_t bit = static_cast<std::size_t>(x) * recipe.bitsPerPixel;
             // Depths that split a byte unevenly are left as zero bytes: no valid file has them.
-            if (spec.bitsPerPixel % 8 == 0) {
-                for (int b = 0; b < spec.bitsPerPixel / 8; ++b)
+            if (recipe.bitsPerPixel % 8 == 0) {
+                for (int b = 0; b < recipe.bitsPerPixel / 8; ++b)
                     row[bit / 8 + b] = static_cast<std::uint8_t>(value >> (8 * b));
-            } else if (8 % spec.bitsPerPixel == 0) {
-                const auto shift = static_cast<int>(8 - spec.bitsPerPixel - bit % 8);
+            } else if (8 % recipe.bitsPerPixel == 0) {
+                const auto shift = static_cast<int>(8 - recipe.bitsPerPixel - bit % 8);
                 row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | (value << shift));
             }
         }
@@ -77,24 +79,25 @@ std::vector<std::uint8_t> PackedPixels(const BmpSpec& spec) {
 
 } // namespace
 
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec) {
-    const std::vector<std::uint8_t> pixels = spec.pixelData ? *spec.pixelData : PackedPixels(spec);
+std::vector<std::uint8_t> MakeBmp(const BmpRecipe& recipe) {
+    const std::vector<std::uint8_t> pixels =
+        recipe.pixelData ? *recipe.pixelData : PackedPixels(recipe);
     const std::vector<std::uint8_t> info =
-        InfoHeader(spec, static_cast<std::uint32_t>(pixels.size()));
+        InfoHeader(recipe, static_cast<std::uint32_t>(pixels.size()));
 
     std::vector<std::uint8_t> tables;
-    if (MasksFollowHeader(spec))
-        for (std::uint32_t mask : spec.masks)
+    if (MasksFollowHeader(recipe))
+        for (std::uint32_t mask : recipe.masks)
             AppendLe(tables, mask, 4);
-    const int entryBytes = spec.headerSize == kCoreHeaderSize ? 3 : 4;
-    for (std::uint32_t colour : spec.palette)
+    const int entryBytes = recipe.headerSize == kCoreHeaderSize ? 3 : 4;
+    for (std::uint32_t colour : recipe.palette)
         AppendLe(tables, colour, entryBytes); // blue, green, red (and a zero byte)
 
     const auto offset = static_cast<std::uint32_t>(kFileHeaderSize + info.size() + tables.size());
     std::vector<std::uint8_t> file{'B', 'M'};
     AppendLe(file, offset + static_cast<std::uint32_t>(pixels.size()), 4);
     AppendLe(file, 0, 4); // reserved
-    AppendLe(file, spec.pixelOffset.value_or(offset), 4);
+    AppendLe(file, recipe.pixelOffset.value_or(offset), 4);
     file.insert(file.end(), info.begin(), info.end());
     file.insert(file.end(), tables.begin(), tables.end());
     file.insert(file.end(), pixels.begin(), pixels.end());
@@ -107,14 +110,14 @@ std::vector<std::uint8_t> MakeSolidBmp(int width, int height, std::uint32_t rgb)
 
 std::vector<std::uint8_t> MakeBmpFrom(int width, int height,
                                       const std::function<std::uint32_t(int x, int y)>& rgb) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    BmpRecipe recipe;
+    recipe.width = width;
+    recipe.height = height;
+    recipe.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            spec.pixels.push_back(rgb(x, y));
-    return MakeBmp(spec);
+            recipe.pixels.push_back(rgb(x, y));
+    return MakeBmp(recipe);
 }
 
 void PatchLe16(std::vector<std::uint8_t>& bytes, std::size_t offset, std::uint16_t value) {

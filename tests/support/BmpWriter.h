@@ -27,7 +27,7 @@ inline constexpr std::size_t kBmpWidthField = 18;
 inline constexpr std::size_t kBmpHeightField = 22;
 inline constexpr std::size_t kBmpCompressionField = 30;
 
-struct BmpSpec {
+struct BmpRecipe {
     int width = 1; // width and height are packed as given; patch in values no picture has
     int height = 1;
     int bitsPerPixel = 24;
@@ -48,7 +48,7 @@ struct BmpSpec {
     std::optional<std::uint32_t> pixelOffset{}; // bfOffBits in place of the true offset
 };
 
-std::vector<std::uint8_t> MakeBmp(const BmpSpec& spec);
+std::vector<std::uint8_t> MakeBmp(const BmpRecipe& recipe);
 // A 24-bit picture of one colour (0xRRGGBB).
 std::vector<std::uint8_t> MakeSolidBmp(int width, int height, std::uint32_t rgb);
 // A 24-bit picture whose pixel (x, y), counted from the top left, is rgb(x, y).

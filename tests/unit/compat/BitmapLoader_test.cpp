@@ -29,7 +29,7 @@ struct PixelCheck {
 
 struct LoadableCase {
     const char* name;
-    BmpSpec spec; // the decoded picture must have its width, height and depth
+    BmpRecipe recipe; // the decoded picture must have its width, height and depth
     std::vector<PixelCheck> pixels;
 };
 
@@ -184,14 +184,15 @@ class LoadableBitmap : public ::testing::TestWithParam<LoadableCase> {};
 
 TEST_P(LoadableBitmap, DecodesAtItsOwnSizeAndColours) {
     const LoadableCase& c = GetParam();
-    const BitmapLoadResult result = DecodeBitmap(MakeBmp(c.spec));
+    const BitmapLoadResult result = DecodeBitmap(MakeBmp(c.recipe));
     ASSERT_NE(result.image, nullptr) << result.error;
     EXPECT_EQ(result.error, "");
     const DibImage& dib = *result.image;
-    EXPECT_EQ(dib.width(), c.spec.width);
-    EXPECT_EQ(dib.height(), c.spec.height);
-    EXPECT_EQ(dib.bitsPerPixel(), c.spec.bitsPerPixel);
-    ASSERT_EQ(dib.image().pixels.size(), static_cast<std::size_t>(c.spec.width) * c.spec.height);
+    EXPECT_EQ(dib.width(), c.recipe.width);
+    EXPECT_EQ(dib.height(), c.recipe.height);
+    EXPECT_EQ(dib.bitsPerPixel(), c.recipe.bitsPerPixel);
+    ASSERT_EQ(dib.image().pixels.size(),
+              static_cast<std::size_t>(c.recipe.width) * c.recipe.height);
     for (const PixelCheck& p : c.pixels)
         EXPECT_EQ(dib.image().at(p.x, p.y), p.argb) << "pixel " << p.x << "," << p.y;
 }
@@ -205,8 +206,8 @@ struct BadCase {
     const char* reason; // a part of the error text, so the file fails for the right reason
 };
 
-Bytes Patched32(BmpSpec spec, std::size_t offset, std::uint32_t value) {
-    Bytes file = MakeBmp(spec);
+Bytes Patched32(BmpRecipe recipe, std::size_t offset, std::uint32_t value) {
+    Bytes file = MakeBmp(recipe);
     PatchLe32(file, offset, value);
     return file;
 }
@@ -220,7 +221,7 @@ Bytes TwoByTwo() {
     return MakeSolidBmp(2, 2, 0x808080);
 }
 
-BmpSpec Rle8(Bytes stream) {
+BmpRecipe Rle8(Bytes stream) {
     return {.width = 2,
             .height = 2,
             .bitsPerPixel = 8,
@@ -323,20 +324,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadBitmap, ::testing::ValuesIn(BadCases()),
 // An RLE file of a few bytes can name any size, so only the pixel limit stops a huge one.
 TEST(BitmapLoader, PixelLimitHoldsAtItsEdge) {
     const Bytes endOfBitmap = {0, 1};
-    BmpSpec spec = {.width = 4096,
-                    .height = 4096,
-                    .bitsPerPixel = 8,
-                    .compression = Compression::Rle8,
-                    .palette = {0x123456},
-                    .coloursUsed = 1,
-                    .pixelData = endOfBitmap};
-    ASSERT_EQ(static_cast<std::uint64_t>(spec.width) * spec.height, kMaxBitmapPixels);
-    const BitmapLoadResult atLimit = DecodeBitmap(MakeBmp(spec));
+    BmpRecipe recipe = {.width = 4096,
+                        .height = 4096,
+                        .bitsPerPixel = 8,
+                        .compression = Compression::Rle8,
+                        .palette = {0x123456},
+                        .coloursUsed = 1,
+                        .pixelData = endOfBitmap};
+    ASSERT_EQ(static_cast<std::uint64_t>(recipe.width) * recipe.height, kMaxBitmapPixels);
+    const BitmapLoadResult atLimit = DecodeBitmap(MakeBmp(recipe));
     ASSERT_NE(atLimit.image, nullptr) << atLimit.error;
     EXPECT_EQ(atLimit.image->image().at(4095, 4095), 0xFF123456u);
 
-    spec.width = 4097;
-    const BitmapLoadResult overLimit = DecodeBitmap(MakeBmp(spec));
+    recipe.width = 4097;
+    const BitmapLoadResult overLimit = DecodeBitmap(MakeBmp(recipe));
     EXPECT_EQ(overLimit.image, nullptr);
     EXPECT_NE(overLimit.error.find("limit"), std::string::npos) << overLimit.error;
 }
