@@ -5,7 +5,7 @@ VESTREL_PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils x11-apps imagemagick
+  xvfb xdotool x11-utils x11-apps imagemagick openbox libxcb-xtest0-dev
   fonts-dejavu-core scowl
   clang libclang-rt-14-dev
 )

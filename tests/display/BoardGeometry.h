@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the board's tiles belong on the screen, written out from the layout rule so that the
+// tests do not take the program's own table on trust.
+inline constexpr int kTileCount = 42;
+inline constexpr int kTileSize = 60;
+
+struct TileSquare {
+    int x = 0;
+    int y = 0;
+    bool operator==(const TileSquare&) const = default;
+};
+
+TileSquare SquareOfTile(int k);
+// The run-time class name of tile k, which its X window carries as WM_WINDOW_ROLE.
+std::string RoleOfTile(int k);
+// The grid-file byte that sets tile k's letter.
+int GridOffsetOfTile(int k);
+// For each of the 33 squares, the tile that lies on top after a placement: the higher index.
+std::vector<int> TopTilesOfSquares();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "TileLook.h"
+#include "VestrelProgram.h"
+#include "X11Display.h"
+#include "XInput.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// A test that runs Vestrel on the test program's own X server, in a fresh folder: bin/ holds the
+// executable (a link to the built one), work/ is its current folder with the pictures and grid
+// file. The folder is removed afterwards unless the test failed, when its path is printed.
+class DisplayTest : public testing::Test {
+public:
+    // A rectangle of the shared X server's screen, exactly as it shows.
+    static ScreenImage Capture(int left, int top, int width, int height);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static const std::string& DisplayName();
+    static X11Display& Display();
+    const XInput& Input() const { return m_input; }
+
+    const std::filesystem::path& Root() const { return m_root; }
+    std::filesystem::path Bin() const { return m_root / "bin"; }
+    std::filesystem::path Work() const { return m_root / "work"; }
+
+    // The start picture: its top half in one colour, its bottom half in another, so that a
+    // flipped or shifted picture shows.
+    void WriteStartPicture(std::uint32_t top, std::uint32_t bottom);
+    std::vector<TileLook> StartLooks() const;
+
+    // Starts Vestrel and waits until its windows are up and every square shows what the looks
+    // say (the start picture unless told otherwise).
+    void StartVestrel(const std::vector<TileLook>& looks = {});
+    void StartVestrel(const VestrelLaunch& launch, const std::vector<TileLook>& looks);
+    VestrelLaunch DefaultLaunch() const;
+    // Puts the built executable at the path: a link, not a copy, where the file system allows.
+    static void PlaceExecutable(const std::filesystem::path& path);
+    VestrelProgram& Program() { return *m_program; }
+
+    // Screen points of the control window's buttons, from its current place.
+    void ClickUpdateScreen();
+    void ClickExit();
+
+    testing::AssertionResult WaitForBoard(const std::vector<TileLook>& looks);
+    ScreenImage CaptureBoard();
+
+private:
+    std::filesystem::path m_root;
+    XInput m_input{DisplayName()};
+    std::unique_ptr<VestrelProgram> m_program;
+    std::uint32_t m_startTop = 0;
+    std::uint32_t m_startBottom = 0;
+};
+
+// Prints a test case by its member `name` in gtest's messages; a test file makes it visible
+// beside its cases with `using ::PrintTo;`.
+template <typename Case>
+requires requires(const Case& c) {
+    std::string(c.name);
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Names a parameterised test by its parameter's member `name`.
+struct ParamName {
+    template <typename Param> std::string operator()(const testing::TestParamInfo<Param>& p) const {
+        return p.param.name;
+    }
+};
+
+// The looks of a board whose tiles show the letters of a grid file: tile k shows its letter's
+// solid colour, or the fallback look where its letter has no picture.
+std::vector<TileLook> GridLooks(const std::array<std::string, 6>& words);

@@ -1,0 +1,34 @@
+#include "ScreenImage.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+ScreenImage::ScreenImage(int left, int top, int width, int height,
+                         std::vector<std::uint32_t> pixels)
+    : m_left(left), m_top(top), m_width(width), m_height(height), m_pixels(std::move(pixels)) {
+    if (m_pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+        throw std::invalid_argument("pixel count does not match the size");
+}
+
+bool ScreenImage::Contains(int x, int y) const {
+    return x >= m_left && y >= m_top && x < m_left + m_width && y < m_top + m_height;
+}
+
+std::uint32_t ScreenImage::At(int x, int y) const {
+    if (!Contains(x, y))
+        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                ") lies outside the captured rectangle");
+    return m_pixels[static_cast<std::size_t>(y - m_top) * static_cast<std::size_t>(m_width) +
+                    static_cast<std::size_t>(x - m_left)];
+}
+
+void ScreenImage::SavePpm(const std::filesystem::path& path) const {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << m_width << " " << m_height << "\n255\n";
+    for (std::uint32_t pixel : m_pixels) {
+        const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8),
+                             static_cast<char>(pixel)};
+        out.write(rgb, 3);
+    }
+}

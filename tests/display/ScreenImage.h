@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+// A rectangle of the screen as 0xRRGGBB pixels, addressed in screen coordinates.
+class ScreenImage {
+public:
+    ScreenImage(int left, int top, int width, int height, std::vector<std::uint32_t> pixels);
+
+    int Left() const { return m_left; }
+    int Top() const { return m_top; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool Contains(int x, int y) const;
+    std::uint32_t At(int x, int y) const; // screen coordinates, inside the rectangle
+    bool operator==(const ScreenImage&) const = default;
+    // Writes the image as a binary PPM file, to look at after a failure.
+    void SavePpm(const std::filesystem::path& path) const;
+
+private:
+    int m_left;
+    int m_top;
+    int m_width;
+    int m_height;
+    std::vector<std::uint32_t> m_pixels;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ScreenImage.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What a tile should show, pixel by pixel over its 60 x 60 square: a test for each pixel.
+struct TileLook {
+    std::string name;
+    std::function<bool(int dx, int dy, std::uint32_t rgb)> accepts;
+};
+
+TileLook SolidLook(std::uint32_t rgb, const std::string& name);
+// A picture whose pixel (x, y) is source(x, y), stretched to 60 x 60 by nearest pixel: each
+// tile pixel must be one of the source pixels its area covers, so a blend (smoothing), a flip or
+// a shift shows as a mismatch.
+TileLook NearestScaledLook(int width, int height,
+                           const std::function<std::uint32_t(int x, int y)>& source,
+                           const std::string& name);
+
+// Compares the visible squares of a captured board with the looks of their top tiles (one look
+// per tile, 42 in all); empty when all match, else what differs, for the failure message.
+std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks);
+// Compares one square whose top-left corner is (x, y).
+std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLook& look);
+
+std::string RgbText(std::uint32_t rgb);

@@ -1,0 +1,112 @@
+#include "VestrelProgram.h"
+
+#include "BoardGeometry.h"
+#include "DisplayWait.h"
+
+#include <algorithm>
+
+namespace {
+
+ChildSpec SpecOf(const VestrelLaunch& launch) {
+    ChildSpec spec;
+    spec.argv = {launch.executable.string()};
+    spec.workingFolder = launch.workingFolder;
+    spec.outputFile = launch.logFile;
+    spec.environment = {{"DISPLAY", launch.displayName},
+                        {"PATH", launch.pathVariable},
+                        {"XDG_RUNTIME_DIR", launch.workingFolder.parent_path().string()},
+                        {"WAYLAND_DISPLAY", ""},
+                        {"QT_QPA_PLATFORM", ""}};
+    return spec;
+}
+
+} // namespace
+
+VestrelProgram::VestrelProgram(X11Display& display, const VestrelLaunch& launch)
+    : m_display(display), m_underWindowManager(launch.underWindowManager),
+      m_process(SpecOf(launch)) {}
+
+std::vector<XWindowState> VestrelProgram::Windows() {
+    const auto pid = static_cast<std::uint32_t>(Pid());
+    std::vector<XWindowState> windows;
+    for (XWindowState& w : m_display.TopLevelWindows()) {
+        if (w.pid == pid)
+            windows.push_back(std::move(w));
+        else if (m_underWindowManager)
+            for (XWindowState& inner : m_display.Children(w.id))
+                if (inner.pid == pid)
+                    windows.push_back(std::move(inner));
+    }
+    return windows;
+}
+
+std::optional<XWindowState>
+VestrelProgram::Find(const std::function<bool(const XWindowState&)>& match) {
+    for (const XWindowState& w : Windows())
+        if (match(w))
+            return w;
+    return std::nullopt;
+}
+
+std::optional<XWindowState>
+VestrelProgram::WaitFor(const std::function<bool(const XWindowState&)>& match,
+                        std::chrono::milliseconds limit) {
+    std::optional<XWindowState> found;
+    PollUntil([&] { return (found = Find(match)).has_value(); }, limit);
+    return found;
+}
+
+std::optional<XWindowState> VestrelProgram::ControlWindow() {
+    return Find([](const XWindowState& w) { return w.role == "CDialog" && w.name == "Vestrel"; });
+}
+
+std::optional<XWindowState> VestrelProgram::Tile(int k) {
+    const std::string role = RoleOfTile(k);
+    return Find([&role](const XWindowState& w) { return w.role == role; });
+}
+
+std::vector<XWindowState> VestrelProgram::MessageBoxes() {
+    std::vector<XWindowState> boxes = Windows();
+    std::erase_if(boxes, [](const XWindowState& w) { return !w.mapped || w.messageText.empty(); });
+    return boxes;
+}
+
+std::optional<XWindowState> VestrelProgram::WaitForMessageBox() {
+    return WaitFor([](const XWindowState& w) { return w.mapped && !w.messageText.empty(); });
+}
+
+testing::AssertionResult VestrelProgram::WaitForStartUp() {
+    auto up = [this] {
+        const std::vector<XWindowState> windows = Windows();
+        const auto mapped = std::count_if(windows.begin(), windows.end(), [](const auto& w) {
+            return w.mapped && (w.role.starts_with("CPaiA") || w.role == "CDialog");
+        });
+        return mapped == kTileCount + 1;
+    };
+    if (PollUntil(up, kPatience))
+        return testing::AssertionSuccess();
+    if (const auto exit = m_process.Poll())
+        return testing::AssertionFailure() << "Vestrel ended at start with status " << exit->code;
+    return testing::AssertionFailure() << "the control window and 42 tiles did not appear";
+}
+
+testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds limit) {
+    const std::optional<ChildExit> exit = m_process.WaitForExit(limit);
+    if (!exit)
+        return testing::AssertionFailure() << "Vestrel still runs after " << limit.count() << " ms";
+    if (exit->signalled)
+        return testing::AssertionFailure() << "Vestrel was ended by signal " << exit->code;
+    // The X server removes a client's windows when its connection closes; give it the time.
+    if (!PollUntil([this] { return Windows().empty(); }, limit))
+        return testing::AssertionFailure()
+               << Windows().size() << " windows of Vestrel are left on the screen";
+    return testing::AssertionSuccess();
+}
+
+std::function<bool(const XWindowState&)> MappedWithRole(const std::string& role) {
+    return [role](const XWindowState& w) { return w.mapped && w.role == role; };
+}
+
+std::function<bool(const XWindowState&)> MappedWithName(const std::string& name) {
+    return [name](const XWindowState& w) { return w.mapped && w.name == name; };
+}

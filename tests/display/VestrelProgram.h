@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ChildProcess.h"
+#include "X11Display.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// How long a test waits for what it expects before it calls it missing: far longer than any
+// passing run needs, so only a fault reaches it.
+inline constexpr std::chrono::milliseconds kPatience = 10s;
+
+struct VestrelLaunch {
+    std::string displayName;
+    std::filesystem::path executable;
+    std::filesystem::path workingFolder;
+    std::string pathVariable = "/usr/bin:/bin"; // no Tarm.exe on it unless a test puts one there
+    std::filesystem::path logFile{};
+    // Under a window manager the program's windows lie inside the manager's frames.
+    bool underWindowManager = false;
+};
+
+// One running Vestrel and its windows as the X server shows them.
+class VestrelProgram {
+public:
+    VestrelProgram(X11Display& display, const VestrelLaunch& launch);
+
+    pid_t Pid() const { return m_process.Pid(); }
+    ChildProcess& Process() { return m_process; }
+
+    // The program's top-level windows, topmost first, mapped or not.
+    std::vector<XWindowState> Windows();
+    std::optional<XWindowState> Find(const std::function<bool(const XWindowState&)>& match);
+    std::optional<XWindowState> WaitFor(const std::function<bool(const XWindowState&)>& match,
+                                        std::chrono::milliseconds limit = kPatience);
+    std::optional<XWindowState> ControlWindow();
+    std::optional<XWindowState> Tile(int k);
+    // The message boxes on the screen, topmost first.
+    std::vector<XWindowState> MessageBoxes();
+    std::optional<XWindowState> WaitForMessageBox();
+
+    // The control window and all 42 tiles are on the screen.
+    testing::AssertionResult WaitForStartUp();
+    // The process ends normally within the limit and leaves no window behind.
+    testing::AssertionResult EndsWithin(std::chrono::milliseconds limit);
+
+private:
+    X11Display& m_display;
+    bool m_underWindowManager;
+    ChildProcess m_process;
+};
+
+// Matchers for windows.
+std::function<bool(const XWindowState&)> MappedWithRole(const std::string& role);
+std::function<bool(const XWindowState&)> MappedWithName(const std::string& name);

@@ -1,0 +1,19 @@
+#include "XInput.h"
+
+#include "ChildProcess.h"
+
+#include <sstream>
+
+void XInput::Key(const std::string& keys) const {
+    std::vector<std::string> command = {"xdotool", "key"};
+    std::istringstream words(keys);
+    for (std::string word; words >> word;)
+        command.push_back(word);
+    RunToCompletion(command, {{"DISPLAY", m_displayName}});
+}
+
+void XInput::Click(int x, int y, int button) const {
+    RunToCompletion({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
+                     std::to_string(button)},
+                    {{"DISPLAY", m_displayName}});
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// Keys and clicks through xdotool, which sends them as the X server's test extension does for a
+// person at the keyboard: keys go to the window that holds the focus.
+class XInput {
+public:
+    explicit XInput(std::string displayName) : m_displayName(std::move(displayName)) {}
+
+    // xdotool's names, one key or combination after another: "alt+u", "Up Return".
+    void Key(const std::string& keys) const;
+    void Click(int x, int y, int button = 1) const;
+
+private:
+    std::string m_displayName;
+};

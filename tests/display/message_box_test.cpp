@@ -1,0 +1,148 @@
+#include "BoardFiles.h"
+#include "DisplayTest.h"
+#include "DisplayWait.h"
+
+namespace {
+
+using ::PrintTo;
+
+const std::array<std::string, 6> kWords = {"abcdefg", "hijklmn", "opqrstu",
+                                           "vwxyzvw", "xyzvwxy", "zvwxyzv"};
+
+// The stop icon is a red disc and the exclamation icon a yellow triangle: count the pixels of
+// each colour in the box.
+int CountPixels(const ScreenImage& image, bool (*kind)(std::uint32_t)) {
+    int count = 0;
+    for (int y = image.Top(); y < image.Top() + image.Height(); ++y)
+        for (int x = image.Left(); x < image.Left() + image.Width(); ++x)
+            count += kind(image.At(x, y)) ? 1 : 0;
+    return count;
+}
+bool IsStopRed(std::uint32_t rgb) {
+    return (rgb >> 16) >= 180 && ((rgb >> 8) & 0xFF) <= 80 && (rgb & 0xFF) <= 80;
+}
+bool IsWarningYellow(std::uint32_t rgb) {
+    return (rgb >> 16) >= 180 && ((rgb >> 8) & 0xFF) >= 140 && (rgb & 0xFF) <= 100;
+}
+
+testing::AssertionResult ShowsStopIcon(const XWindowState& box) {
+    std::optional<ScreenImage> image;
+    // The box may be mapped a moment before it is painted.
+    const bool red = PollUntil(
+        [&] {
+            image = DisplayTest::Capture(box.x, box.y, box.width, box.height);
+            return CountPixels(*image, IsStopRed) >= 100;
+        },
+        kPatience);
+    const int yellow = CountPixels(*image, IsWarningYellow);
+    if (red && yellow < 20)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "the box shows " << CountPixels(*image, IsStopRed) << " red and " << yellow
+           << " yellow pixels, not the stop icon";
+}
+
+class MessageBox : public DisplayTest {
+protected:
+    // Waits for the one message box and checks its caption and text.
+    std::optional<XWindowState> ExpectBox(const std::string& text) {
+        std::optional<XWindowState> box = Program().WaitForMessageBox();
+        EXPECT_TRUE(box) << "no message box appeared";
+        if (!box)
+            return box;
+        EXPECT_EQ(box->name, "Vestrel");
+        EXPECT_EQ(box->messageText, text);
+        EXPECT_EQ(Program().MessageBoxes().size(), 1u);
+        return box;
+    }
+
+    testing::AssertionResult WaitForNoBox() {
+        if (PollUntil([&] { return Program().MessageBoxes().empty(); }, kPatience))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the message box is still open";
+    }
+
+    // The box's OK button: Qt lays it out at the bottom right.
+    void ClickOk(const XWindowState& box) {
+        Input().Click(box.x + box.width - 50, box.y + box.height - 24);
+    }
+
+    // The program goes on: a press with a grid file now shows the words.
+    void ExpectPressShowsWords() {
+        WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
+        WriteGridFile(Work(), kWords);
+        ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+        EXPECT_TRUE(WaitForBoard(GridLooks(kWords)));
+    }
+};
+
+struct Dismissal {
+    const char* name;
+    bool click; // else Enter
+};
+
+class MissingGridFile : public MessageBox, public testing::WithParamInterface<Dismissal> {};
+
+TEST_P(MissingGridFile, IsReportedWithTheStopIconAndTheProgramGoesOn) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+    const std::optional<XWindowState> box = ExpectBox("outfile05.txt was not found.");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(ShowsStopIcon(*box));
+    EXPECT_EQ(BoardMismatch(CaptureBoard(), StartLooks()), "");
+
+    if (GetParam().click)
+        ClickOk(*box);
+    else
+        Input().Key("Return");
+    ASSERT_TRUE(WaitForNoBox());
+    EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
+    EXPECT_EQ(BoardMismatch(CaptureBoard(), StartLooks()), "");
+    // As on the platform, the window the box belonged to is active again and takes keys.
+    const std::uint32_t control = Program().ControlWindow()->id;
+    EXPECT_TRUE(PollUntil([&] { return Display().InputFocus() == control; }, kPatience))
+        << "the keyboard focus went to window " << Display().InputFocus()
+        << ", not back to the control window";
+    ExpectPressShowsWords();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ok, MissingGridFile,
+                         testing::Values(Dismissal{"Enter", false}, Dismissal{"Click", true}),
+                         ParamName{});
+
+TEST_F(MessageBox, GridFileLockedByAnotherProcessIsASharingViolation) {
+    WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
+    WriteGridFile(Work(), kWords);
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    ChildSpec holder;
+    holder.argv = {"flock", "outfile05.txt", "sh", "-c", "echo > held && exec sleep 600"};
+    holder.workingFolder = Work();
+    holder.ownProcessGroup = true;
+    auto lock = std::make_unique<ChildProcess>(holder);
+    ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(Work() / "held"); }, kPatience))
+        << "flock did not take the lock";
+
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+    const std::optional<XWindowState> box =
+        ExpectBox("A sharing violation occurred while accessing outfile05.txt.");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(ShowsStopIcon(*box));
+    EXPECT_EQ(BoardMismatch(CaptureBoard(), StartLooks()), "");
+    ClickOk(*box);
+    ASSERT_TRUE(WaitForNoBox());
+
+    lock.reset();
+    ExpectPressShowsWords();
+}
+
+TEST_F(MessageBox, F1InTheControlWindowFailsToLaunchHelp) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    Input().Key("F1");
+    const std::optional<XWindowState> box = ExpectBox("Failed to launch help.");
+    ASSERT_TRUE(box);
+    Input().Key("Return");
+    EXPECT_TRUE(WaitForNoBox());
+    EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
+}
+
+} // namespace

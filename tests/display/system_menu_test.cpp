@@ -1,0 +1,168 @@
+#include "DisplayTest.h"
+#include "DisplayWait.h"
+
+#include <set>
+
+namespace {
+
+using ::PrintTo;
+
+// The About box: 235 x 55 dialog units; its controls' places in dialog units.
+constexpr int kAboutWidth = 353;
+constexpr int kAboutHeight = 89;
+
+bool IsMenu(const XWindowState& w) {
+    return w.mapped && w.overrideRedirect && !w.role.starts_with("CPaiA") && w.role != "CDialog";
+}
+
+int DistinctColours(const ScreenImage& image) {
+    std::set<std::uint32_t> colours;
+    for (int y = image.Top(); y < image.Top() + image.Height(); ++y)
+        for (int x = image.Left(); x < image.Left() + image.Width(); ++x)
+            colours.insert(image.At(x, y));
+    return static_cast<int>(colours.size());
+}
+
+class SystemMenu : public DisplayTest {
+protected:
+    // Opens the menu as a person would and waits for it to be on the screen, drawn.
+    std::optional<XWindowState> OpenMenu(bool byRightClick) {
+        if (byRightClick) {
+            const std::optional<XWindowState> control = Program().ControlWindow();
+            // The face of the window, away from both buttons.
+            Input().Click(control->x + 15, control->y + control->height - 15, 3);
+        } else {
+            Input().Key("alt+space");
+        }
+        std::optional<XWindowState> menu = Program().WaitFor(IsMenu);
+        EXPECT_TRUE(menu) << "no system menu appeared";
+        if (!menu)
+            return menu;
+        EXPECT_TRUE(PollUntil(
+            [&] {
+                return DistinctColours(Capture(menu->x, menu->y, menu->width, menu->height)) > 2;
+            },
+            kPatience))
+            << "the menu window is on the screen but shows nothing";
+        return menu;
+    }
+
+    std::optional<XWindowState> WaitForAbout() {
+        return Program().WaitFor(MappedWithName("About Vestrel"));
+    }
+
+    testing::AssertionResult WaitForAboutClosed() {
+        if (PollUntil([&] { return !Program().Find(MappedWithName("About Vestrel")); }, kPatience))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the About box is still open";
+    }
+
+    // Clicking Update Screen with no grid file brings up the file-error box: proof that the
+    // control window takes input.
+    testing::AssertionResult ControlWindowTakesInput() {
+        ClickUpdateScreen();
+        const std::optional<XWindowState> box = Program().WaitForMessageBox();
+        if (!box)
+            return testing::AssertionFailure() << "a click on Update Screen did nothing";
+        Input().Key("Return");
+        return testing::AssertionSuccess();
+    }
+};
+
+struct MenuWay {
+    const char* name;
+    bool rightClick;    // else Alt+Space
+    bool clickLastItem; // else Up (from no selection, the last entry) and Enter
+};
+
+class SystemMenuAbout : public SystemMenu, public testing::WithParamInterface<MenuWay> {};
+
+TEST_P(SystemMenuAbout, LastEntryOpensTheAboutBoxCentredOverTheControlWindow) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    const std::optional<XWindowState> menu = OpenMenu(GetParam().rightClick);
+    ASSERT_TRUE(menu);
+    if (GetParam().clickLastItem)
+        Input().Click(menu->x + menu->width / 2, menu->y + menu->height - 8);
+    else
+        Input().Key("Up Return");
+
+    const std::optional<XWindowState> about = WaitForAbout();
+    ASSERT_TRUE(about) << "the About box did not open";
+    const XWindowState control = *Program().ControlWindow();
+    EXPECT_EQ(about->width, kAboutWidth);
+    EXPECT_EQ(about->height, kAboutHeight);
+    EXPECT_EQ(about->transientFor, control.id);
+    EXPECT_NEAR(about->x + about->width / 2.0, control.x + control.width / 2.0, 1.0);
+    EXPECT_NEAR(about->y + about->height / 2.0, control.y + control.height / 2.0, 1.0);
+    // The icon at (11, 17) and the version text at (40, 10) dialog units draw something
+    // other than the dialog face.
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            const ScreenImage icon = Capture(about->x + 17, about->y + 28, 30, 32);
+            const ScreenImage text = Capture(about->x + 60, about->y + 16, 178, 13);
+            return DistinctColours(icon) >= 3 && DistinctColours(text) >= 3;
+        },
+        kPatience))
+        << "the About box shows no icon or no text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SystemMenuAbout,
+                         testing::Values(MenuWay{"AltSpaceAndKeys", false, false},
+                                         MenuWay{"AltSpaceAndClick", false, true},
+                                         MenuWay{"RightClickAndKeys", true, false}),
+                         ParamName{});
+
+struct AboutClosing {
+    const char* name;
+    const char* keys; // none: a click on OK
+};
+
+class AboutBoxClosing : public SystemMenu, public testing::WithParamInterface<AboutClosing> {};
+
+// While the box is open the control window is disabled: a click on Update Screen, which with no
+// grid file would bring up the file-error box at once, does nothing.
+TEST_P(AboutBoxClosing, ControlWindowTakesNoInputUntilTheBoxCloses) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    const std::optional<XWindowState> menu = OpenMenu(true);
+    ASSERT_TRUE(menu);
+    Input().Key("Up Return");
+    const std::optional<XWindowState> about = WaitForAbout();
+    ASSERT_TRUE(about);
+
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+    // The About box must still take its own keys: F1 asks for help there.
+    Input().Key("F1");
+    const std::optional<XWindowState> box = Program().WaitForMessageBox();
+    ASSERT_TRUE(box) << "F1 in the About box showed nothing";
+    EXPECT_EQ(box->messageText, "Failed to launch help.")
+        << "the click on the disabled control window got through";
+    Input().Key("Return");
+    ASSERT_TRUE(PollUntil([&] { return Program().MessageBoxes().empty(); }, kPatience));
+
+    if (GetParam().keys == nullptr)
+        Input().Click(about->x + 304, about->y + 24); // OK: (178, 7), 50 x 16 dialog units
+    else
+        Input().Key(GetParam().keys);
+    EXPECT_TRUE(WaitForAboutClosed());
+    EXPECT_TRUE(ControlWindowTakesInput());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AboutBoxClosing,
+                         testing::Values(AboutClosing{"OkButton", nullptr},
+                                         AboutClosing{"Enter", "Return"},
+                                         AboutClosing{"Escape", "Escape"}),
+                         ParamName{});
+
+// Exit holds the focus at start: Alt+Space must open the menu, not press Exit.
+TEST_F(SystemMenu, AltSpaceDoesNotPressTheFocusedButton) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    ASSERT_TRUE(OpenMenu(false));
+    Input().Key("Escape");
+    EXPECT_TRUE(PollUntil([&] { return !Program().Find(IsMenu); }, kPatience));
+    EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
+    Input().Key("F1");
+    EXPECT_TRUE(Program().WaitForMessageBox()) << "the control window takes no keys";
+    EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
+}
+
+} // namespace

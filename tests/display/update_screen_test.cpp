@@ -1,0 +1,144 @@
+#include "BoardFiles.h"
+#include "BoardGeometry.h"
+#include "DisplayTest.h"
+#include "DisplayWait.h"
+#include "support/BmpWriter.h"
+
+namespace {
+
+using ::PrintTo;
+
+// Every crossing letter of a vertical word (v to z) differs from the horizontal word's (a to u),
+// so each of the nine crossings shows whose letter lies on top.
+const std::array<std::string, 6> kWords = {"abcdefg", "hijklmn", "opqrstu",
+                                           "vwxyzvw", "xyzvwxy", "zvwxyzv"};
+constexpr int kTileSharingWithTile1 = 22;
+
+class UpdateScreen : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
+        WriteGridFile(Work(), kWords);
+    }
+
+    // Presses Update Screen and waits for the board to show the grid file's words.
+    void PressAndWaitFor(const std::vector<TileLook>& looks) {
+        ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+        ASSERT_TRUE(WaitForBoard(looks));
+    }
+
+    // Where a window stands in the stacking order: 0 is topmost.
+    int StackingPlace(std::uint32_t id) {
+        const std::vector<XWindowState> windows = Program().Windows();
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            if (windows[i].id == id)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    testing::AssertionResult WaitForFocusOnTile(int k) {
+        const std::optional<XWindowState> tile = Program().Tile(k);
+        if (!tile)
+            return testing::AssertionFailure() << "tile " << k << " has no window";
+        if (PollUntil([&] { return Display().InputFocus() == tile->id; }, kPatience))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the focus is on window " << Display().InputFocus()
+                                           << ", not on tile " << k << " (" << tile->id << ")";
+    }
+};
+
+struct PressWay {
+    const char* name;
+    const char* keys; // none: a click on the button
+};
+
+class UpdateScreenPress : public UpdateScreen, public testing::WithParamInterface<PressWay> {};
+
+// The words appear, each crossing showing the vertical word's letter, and the last tile placed
+// is the active window.
+TEST_P(UpdateScreenPress, ShowsTheWordsWithDownLettersOnTopAndFocusesTile41) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    if (GetParam().keys == nullptr)
+        ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+    else
+        Input().Key(GetParam().keys);
+    EXPECT_TRUE(WaitForBoard(GridLooks(kWords)));
+    EXPECT_TRUE(WaitForFocusOnTile(41));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UpdateScreenPress,
+                         testing::Values(PressWay{"Click", nullptr}, PressWay{"AltU", "alt+u"},
+                                         // The Exit button has the focus at start.
+                                         PressWay{"BareU", "u"}),
+                         ParamName{});
+
+TEST_F(UpdateScreen, MissingOrUnloadableLetterPictureKeepsThePreviousPicture) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));
+
+    // Tile 0 now asks for q, whose picture is gone, and tile 7 for r, whose picture is no
+    // bitmap; tile 2 changes from c to e, which loads.
+    std::filesystem::remove(Work() / LetterPictureName('q'));
+    WriteTextToFile(Work() / LetterPictureName('r'), "\x89PNG\r\n\x1a\n not a bitmap at all");
+    std::array<std::string, 6> changed = kWords;
+    changed[0] = "qbedefg";
+    changed[1] = "rijklmn";
+    WriteGridFile(Work(), changed);
+    std::vector<TileLook> looks = GridLooks(changed);
+    looks[0] = SolidLook(LetterColour('a'), "the letter a it showed before");
+    looks[7] = SolidLook(LetterColour('h'), "the letter h it showed before");
+    looks[16] = SolidLook(LetterColour('q'), "the letter q it showed before");
+    looks[17] = SolidLook(LetterColour('r'), "the letter r it showed before");
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(looks));
+}
+
+class UpdateScreenHide : public UpdateScreen, public testing::WithParamInterface<const char*> {};
+
+TEST_P(UpdateScreenHide, KeyOnTheActiveTileHidesItUntilTheNextPress) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));
+    ASSERT_TRUE(WaitForFocusOnTile(41));
+
+    Input().Key(GetParam());
+    EXPECT_TRUE(PollUntil([&] { return !Program().Tile(41)->mapped; }, kPatience))
+        << "tile 41 is still on the screen";
+    EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
+    for (int k = 0; k < 41; ++k)
+        EXPECT_TRUE(Program().Tile(k)->mapped) << "tile " << k << " went too";
+
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));
+    const std::optional<XWindowState> tile = Program().Tile(41);
+    ASSERT_TRUE(tile);
+    EXPECT_TRUE(tile->mapped);
+    EXPECT_EQ((TileSquare{tile->x, tile->y}), SquareOfTile(41));
+    EXPECT_EQ(StackingPlace(tile->id), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, UpdateScreenHide, testing::Values("Return", "Escape"));
+
+TEST_F(UpdateScreen, HorizontalTileClickedToTheTopGoesBackUnderItsPartner) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));
+    const TileSquare square = SquareOfTile(1);
+
+    // Tile 22 covers tile 1 wholly: click it active, hide it, then click tile 1 to the top. The
+    // two clicks fall on different points, so that they do not make a double click.
+    Input().Click(square.x + 15, square.y + 15);
+    ASSERT_TRUE(WaitForFocusOnTile(kTileSharingWithTile1));
+    Input().Key("Escape");
+    ASSERT_TRUE(
+        PollUntil([&] { return !Program().Tile(kTileSharingWithTile1)->mapped; }, kPatience));
+    const std::uint32_t tile1 = Program().Tile(1)->id;
+    const std::uint32_t tile22 = Program().Tile(kTileSharingWithTile1)->id;
+    ASSERT_GT(StackingPlace(tile1), StackingPlace(tile22));
+    Input().Click(square.x + 45, square.y + 45);
+    ASSERT_TRUE(PollUntil([&] { return StackingPlace(tile1) < StackingPlace(tile22); }, kPatience))
+        << "the click did not raise tile 1";
+
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));
+    EXPECT_LT(StackingPlace(tile22), StackingPlace(tile1));
+    EXPECT_TRUE(Program().Tile(kTileSharingWithTile1)->mapped);
+}
+
+} // namespace
