@@ -30,6 +30,15 @@ struct ButtonBox {
 constexpr ButtonBox kUpdateScreenButton{29, 21, 192, 43};
 constexpr ButtonBox kExitButton{243, 47, 57, 16};
 
+void ClickButton(VestrelProgram& program, const XInput& input, const ButtonBox& b,
+                 std::optional<int> fromLeft) {
+    const std::optional<XWindowState> control = program.ControlWindow();
+    ASSERT_TRUE(control) << "no control window";
+    const int left = control->x + DuToPxX(b.x);
+    input.Click(left + fromLeft.value_or(DuToPxX(b.width) / 2),
+                control->y + DuToPxY(b.y) + DuToPxY(b.height) / 2);
+}
+
 } // namespace
 
 const std::string& DisplayTest::DisplayName() {
@@ -115,20 +124,12 @@ void DisplayTest::StartVestrel(const VestrelLaunch& launch, const std::vector<Ti
     ASSERT_TRUE(WaitForBoard(looks.empty() ? StartLooks() : looks));
 }
 
-void DisplayTest::ClickUpdateScreen() {
-    const std::optional<XWindowState> control = Program().ControlWindow();
-    ASSERT_TRUE(control) << "no control window";
-    const ButtonBox b = kUpdateScreenButton;
-    Input().Click(control->x + DuToPxX(b.x) + DuToPxX(b.width) / 2,
-                  control->y + DuToPxY(b.y) + DuToPxY(b.height) / 2);
+void DisplayTest::ClickUpdateScreen(std::optional<int> fromLeft) {
+    ClickButton(Program(), Input(), kUpdateScreenButton, fromLeft);
 }
 
 void DisplayTest::ClickExit() {
-    const std::optional<XWindowState> control = Program().ControlWindow();
-    ASSERT_TRUE(control) << "no control window";
-    const ButtonBox b = kExitButton;
-    Input().Click(control->x + DuToPxX(b.x) + DuToPxX(b.width) / 2,
-                  control->y + DuToPxY(b.y) + DuToPxY(b.height) / 2);
+    ClickButton(Program(), Input(), kExitButton, std::nullopt);
 }
 
 ScreenImage DisplayTest::CaptureBoard() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A test that runs Vestrel on the test program's own X server, in a fresh folder: bin/ holds the
@@ -44,8 +45,9 @@ protected:
     static void PlaceExecutable(const std::filesystem::path& path);
     VestrelProgram& Program() { return *m_program; }
 
-    // Screen points of the control window's buttons, from its current place.
-    void ClickUpdateScreen();
+    // Click the control window's buttons where the window stands now: in the middle, or the
+    // given number of pixels in from the button's left edge.
+    void ClickUpdateScreen(std::optional<int> fromLeft = std::nullopt);
     void ClickExit();
 
     testing::AssertionResult WaitForBoard(const std::vector<TileLook>& looks);

@@ -12,6 +12,11 @@ void XInput::Key(const std::string& keys) const {
     RunToCompletion(command, {{"DISPLAY", m_displayName}});
 }
 
+void XInput::MovePointer(int x, int y) const {
+    RunToCompletion({"xdotool", "mousemove", std::to_string(x), std::to_string(y)},
+                    {{"DISPLAY", m_displayName}});
+}
+
 void XInput::Click(int x, int y, int button) const {
     RunToCompletion({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
                      std::to_string(button)},

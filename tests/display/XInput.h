@@ -11,6 +11,7 @@ public:
     // xdotool's names, one key or combination after another: "alt+u", "Up Return".
     void Key(const std::string& keys) const;
     void Click(int x, int y, int button = 1) const;
+    void MovePointer(int x, int y) const;
 
 private:
     std::string m_displayName;

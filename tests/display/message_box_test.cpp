@@ -98,11 +98,6 @@ TEST_P(MissingGridFile, IsReportedWithTheStopIconAndTheProgramGoesOn) {
     ASSERT_TRUE(WaitForNoBox());
     EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
     EXPECT_EQ(BoardMismatch(CaptureBoard(), StartLooks()), "");
-    // As on the platform, the window the box belonged to is active again and takes keys.
-    const std::uint32_t control = Program().ControlWindow()->id;
-    EXPECT_TRUE(PollUntil([&] { return Display().InputFocus() == control; }, kPatience))
-        << "the keyboard focus went to window " << Display().InputFocus()
-        << ", not back to the control window";
     ExpectPressShowsWords();
 }
 
@@ -143,6 +138,25 @@ TEST_F(MessageBox, F1InTheControlWindowFailsToLaunchHelp) {
     Input().Key("Return");
     EXPECT_TRUE(WaitForNoBox());
     EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
+}
+
+// As on the platform, the window a box belonged to is active again once the box has gone, so
+// the keys a person types next reach it.
+TEST_F(MessageBox, KeysReachTheControlWindowAgainAfterTheBoxCloses) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    // Off every window: with no window manager, keys the server sends to no focused window go to
+    // the window under the pointer.
+    Input().MovePointer(1200, 1000);
+    Input().Key("F1");
+    ASSERT_TRUE(ExpectBox("Failed to launch help."));
+    Input().Key("Return");
+    ASSERT_TRUE(WaitForNoBox());
+    const std::uint32_t control = Program().ControlWindow()->id;
+    EXPECT_TRUE(PollUntil([&] { return Display().InputFocus() == control; }, kPatience))
+        << "the keyboard focus is on window " << Display().InputFocus()
+        << ", not on the control window " << control;
+    Input().Key("F1");
+    EXPECT_TRUE(Program().WaitForMessageBox()) << "F1 after the box went nowhere";
 }
 
 } // namespace

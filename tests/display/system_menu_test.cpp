@@ -120,7 +120,8 @@ struct AboutClosing {
 class AboutBoxClosing : public SystemMenu, public testing::WithParamInterface<AboutClosing> {};
 
 // While the box is open the control window is disabled: a click on Update Screen, which with no
-// grid file would bring up the file-error box at once, does nothing.
+// grid file would bring up the file-error box at once, does nothing. Had it got through, the
+// box would be up before the About box closes, as the About box's loop handles the press.
 TEST_P(AboutBoxClosing, ControlWindowTakesNoInputUntilTheBoxCloses) {
     ASSERT_NO_FATAL_FAILURE(StartVestrel());
     const std::optional<XWindowState> menu = OpenMenu(true);
@@ -129,21 +130,15 @@ TEST_P(AboutBoxClosing, ControlWindowTakesNoInputUntilTheBoxCloses) {
     const std::optional<XWindowState> about = WaitForAbout();
     ASSERT_TRUE(about);
 
-    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
-    // The About box must still take its own keys: F1 asks for help there.
-    Input().Key("F1");
-    const std::optional<XWindowState> box = Program().WaitForMessageBox();
-    ASSERT_TRUE(box) << "F1 in the About box showed nothing";
-    EXPECT_EQ(box->messageText, "Failed to launch help.")
-        << "the click on the disabled control window got through";
-    Input().Key("Return");
-    ASSERT_TRUE(PollUntil([&] { return Program().MessageBoxes().empty(); }, kPatience));
-
+    // The About box covers the middle of Update Screen; its left end shows.
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen(9));
     if (GetParam().keys == nullptr)
         Input().Click(about->x + 304, about->y + 24); // OK: (178, 7), 50 x 16 dialog units
     else
         Input().Key(GetParam().keys);
     EXPECT_TRUE(WaitForAboutClosed());
+    EXPECT_EQ(Program().MessageBoxes().size(), 0u)
+        << "the click on the disabled control window got through";
     EXPECT_TRUE(ControlWindowTakesInput());
 }
 
