@@ -23,9 +23,13 @@
 
 namespace {
 
-WindowSystem& System() { return WindowSystem::Instance(); }
+WindowSystem& System() {
+    return WindowSystem::Instance();
+}
 
-QString Text(const CString& s) { return QString::fromLatin1(s.c_str()); }
+QString Text(const CString& s) {
+    return QString::fromLatin1(s.c_str());
+}
 
 QImage ToQImage(const PixelImage& image) {
     return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
@@ -45,8 +49,8 @@ QIcon ToQIcon(HICON icon) {
 // frame with a close box only; a popup without a caption is a bare, frameless window.
 Qt::WindowFlags FlagsFor(HWND hWnd) {
     if ((hWnd->style & WS_CAPTION) == WS_CAPTION) {
-        Qt::WindowFlags flags = (hWnd->owner != nullptr ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
-                                Qt::WindowTitleHint;
+        Qt::WindowFlags flags = (hWnd->owner != nullptr ? Qt::Dialog : Qt::Window) |
+                                Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         if (hWnd->style & WS_SYSMENU)
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         return flags;
@@ -139,7 +143,8 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
     if (!hWnd->child) {
         auto* window = new LayerWindow(hWnd, FlagsFor(hWnd));
         if (hWnd->object != nullptr)
-            window->setWindowRole(QString::fromLatin1(hWnd->object->GetRuntimeClass()->m_lpszClassName));
+            window->setWindowRole(
+                QString::fromLatin1(hWnd->object->GetRuntimeClass()->m_lpszClassName));
         window->setFocusPolicy(Qt::StrongFocus);
         window->winId();
         if (QWidget* owner = WidgetOf(hWnd->owner))
@@ -173,7 +178,8 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
             }
             control = label;
         }
-        control->setGeometry(hWnd->rect.left, hWnd->rect.top, hWnd->rect.Width(), hWnd->rect.Height());
+        control->setGeometry(hWnd->rect.left, hWnd->rect.top, hWnd->rect.Width(),
+                             hWnd->rect.Height());
         control->setVisible(hWnd->visible);
         m_widgets[hWnd] = control;
     }
@@ -192,10 +198,23 @@ void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     m_widgets.erase(hWnd);
 }
 
-void QtWindowBackend::WindowChanged(HWND hWnd) { m_dirty.insert(hWnd); }
-void QtWindowBackend::StackingChanged() { m_stackingDirty = true; }
-void QtWindowBackend::WindowActivated(HWND) { m_activationDirty = true; }
-void QtWindowBackend::FocusChanged(HWND) { m_focusDirty = true; }
+void QtWindowBackend::WindowChanged(HWND hWnd) {
+    m_dirty.insert(hWnd);
+}
+void QtWindowBackend::StackingChanged() {
+    m_stackingDirty = true;
+}
+void QtWindowBackend::WindowActivated(HWND) {
+    m_activationDirty = true;
+}
+void QtWindowBackend::FocusChanged(HWND) {
+    m_focusDirty = true;
+}
+
+void QtWindowBackend::ReassertActivation() {
+    m_activationDirty = true;
+    m_focusDirty = true;
+}
 
 void QtWindowBackend::WindowPainted(HWND hWnd) {
     if (QWidget* widget = WidgetOf(hWnd))
@@ -236,7 +255,8 @@ void QtWindowBackend::ApplyStacking() {
     const std::vector<HWND>& order = System().TopLevelWindows();
     std::size_t same = 0;
     while (same < order.size() && same < m_mirroredStacking.size() &&
-           order[order.size() - 1 - same] == m_mirroredStacking[m_mirroredStacking.size() - 1 - same])
+           order[order.size() - 1 - same] ==
+               m_mirroredStacking[m_mirroredStacking.size() - 1 - same])
         ++same;
     for (std::size_t i = order.size() - same; i-- > 0;)
         if (QWidget* widget = WidgetOf(order[i]))
@@ -286,6 +306,10 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     PublishMessageText(&box, box.text());
     box.activateWindow();
     System().RunModalLoop([&done] { return done; });
+    // The box held the keyboard; without a window manager nobody hands it back, so the layer's
+    // active window takes it again, as on the platform.
+    box.hide();
+    ReassertActivation();
     return IDOK;
 }
 
@@ -349,7 +373,8 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     // Something else (the window manager) minimised or restored a window: the layer learns it.
     if (type == QEvent::WindowStateChange) {
-        if (auto* layer = dynamic_cast<LayerWindow*>(widget); layer != nullptr && System().IsWindow(layer->Handle()))
+        if (auto* layer = dynamic_cast<LayerWindow*>(widget);
+            layer != nullptr && System().IsWindow(layer->Handle()))
             System().SetIconic(layer->Handle(), layer->isMinimized());
         return false;
     }
@@ -362,8 +387,12 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     if (top == nullptr)
         return false;
     if (!top->enabled) {
-        if (type == QEvent::MouseButtonPress)
+        if (type == QEvent::MouseButtonPress) {
             System().ActivatedBySystem(top);
+            // Qt has already given the clicked window the keyboard; the layer's choice (the
+            // open modal box) must win.
+            ReassertActivation();
+        }
         return true;
     }
     switch (type) {
@@ -378,7 +407,8 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress: {
         System().ActivatedBySystem(top);
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::RightButton && widget == widget->window() && top->systemMenu != nullptr) {
+        if (mouse->button() == Qt::RightButton && widget == widget->window() &&
+            top->systemMenu != nullptr) {
             PostMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
             return true;
         }

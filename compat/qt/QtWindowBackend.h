@@ -27,7 +27,8 @@ public:
     void WindowActivated(HWND) override;
     void FocusChanged(HWND) override;
     void WindowPainted(HWND) override;
-    int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) override;
+    int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                       UINT type) override;
     void ShowSystemMenu(HWND) override;
     void BeginMove(HWND) override;
     bool WaitForInput() override;
@@ -45,6 +46,9 @@ private:
     void ApplyWindow(HWND hWnd);
     void ApplyStacking();
     bool TranslateKey(HWND top, QEvent* event);
+    // Hands the keyboard back to the layer's active window on the next flush, after the window
+    // system moved it on its own.
+    void ReassertActivation();
 
     std::unique_ptr<QApplication> m_app;
     std::unordered_map<HWND, QPointer<QWidget>> m_widgets;

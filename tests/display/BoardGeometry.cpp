@@ -15,10 +15,6 @@ std::string RoleOfTile(int k) {
     return std::string("CPaiA") + static_cast<char>('a' + k / 10) + static_cast<char>('a' + k % 10);
 }
 
-int GridOffsetOfTile(int k) {
-    return 9 * (k / 7) + k % 7;
-}
-
 std::vector<int> TopTilesOfSquares() {
     std::map<std::pair<int, int>, int> top;
     for (int k = 0; k < kTileCount; ++k)

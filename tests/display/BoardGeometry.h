@@ -17,7 +17,5 @@ struct TileSquare {
 TileSquare SquareOfTile(int k);
 // The run-time class name of tile k, which its X window carries as WM_WINDOW_ROLE.
 std::string RoleOfTile(int k);
-// The grid-file byte that sets tile k's letter.
-int GridOffsetOfTile(int k);
 // For each of the 33 squares, the tile that lies on top after a placement: the higher index.
 std::vector<int> TopTilesOfSquares();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,17 +50,19 @@ ChildExit ExitOf(int status) {
 }
 
 // Everything the child needs is prepared before fork: after it, only async-signal-safe calls.
-[[noreturn]] void BecomeChild(const ChildSpec& spec, char* const* argv, char* const* envp,
+[[noreturn]] void BecomeChild(const ChildLaunch& launch, char* const* argv, char* const* envp,
                               int outputFd) {
-    if (spec.ownProcessGroup)
+    // A test killed for its timeout must not leave its X server or program behind.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (launch.ownProcessGroup)
         setpgid(0, 0);
-    if (!spec.workingFolder.empty() && chdir(spec.workingFolder.c_str()) != 0)
+    if (!launch.workingFolder.empty() && chdir(launch.workingFolder.c_str()) != 0)
         _exit(126);
     const int nullFd = open("/dev/null", O_RDONLY);
     if (nullFd >= 0)
         dup2(nullFd, STDIN_FILENO);
-    if (spec.passedFd >= 0)
-        fcntl(spec.passedFd, F_SETFD, 0);
+    if (launch.passedFd >= 0)
+        fcntl(launch.passedFd, F_SETFD, 0);
     if (outputFd >= 0) {
         dup2(outputFd, STDOUT_FILENO);
         dup2(outputFd, STDERR_FILENO);
@@ -70,19 +73,23 @@ ChildExit ExitOf(int status) {
 
 } // namespace
 
-ChildProcess::ChildProcess(const ChildSpec& spec) : m_ownGroup(spec.ownProcessGroup) {
-    std::vector<std::string> args = spec.argv;
-    std::vector<std::string> env = MergedEnvironment(spec.environment);
+ChildProcess::ChildProcess(const ChildLaunch& launch) : m_ownGroup(launch.ownProcessGroup) {
+    std::vector<std::string> args = launch.argv;
+    std::vector<std::string> env = MergedEnvironment(launch.environment);
     std::vector<char*> argv = Pointers(args);
     std::vector<char*> envp = Pointers(env);
-    const std::string output = spec.outputFile.empty() ? "/dev/null" : spec.outputFile.string();
-    const int outputFd = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (outputFd < 0)
-        throw std::runtime_error("cannot open " + output + ": " + std::strerror(errno));
+    const int outputFd =
+        launch.outputFile.empty()
+            ? -1
+            : open(launch.outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (!launch.outputFile.empty() && outputFd < 0)
+        throw std::runtime_error("cannot open " + launch.outputFile.string() + ": " +
+                                 std::strerror(errno));
     m_pid = fork();
     if (m_pid == 0)
-        BecomeChild(spec, argv.data(), envp.data(), outputFd);
-    close(outputFd);
+        BecomeChild(launch, argv.data(), envp.data(), outputFd);
+    if (outputFd >= 0)
+        close(outputFd);
     if (m_pid < 0)
         throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
     if (m_ownGroup)
@@ -120,36 +127,13 @@ void ChildProcess::Kill() {
     }
 }
 
-std::string RunToCompletion(const std::vector<std::string>& command,
-                            const std::map<std::string, std::string>& environment) {
-    std::vector<std::string> args = command;
-    std::vector<std::string> env = MergedEnvironment(environment);
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n > 0)
-            output.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(command.front() + " failed (status " + std::to_string(status) +
-                                 ")");
-    return output;
+void RunToCompletion(const std::vector<std::string>& command,
+                     const std::map<std::string, std::string>& environment) {
+    ChildLaunch launch;
+    launch.argv = command;
+    launch.environment = environment;
+    ChildProcess process(launch);
+    const std::optional<ChildExit> exit = process.WaitForExit(std::chrono::seconds(30));
+    if (!exit || exit->signalled || exit->code != 0)
+        throw std::runtime_error(command.front() + " failed");
 }

@@ -16,20 +16,20 @@ struct ChildExit {
 
 // What a child process is started with. Environment entries replace or add to this process's
 // own; an empty value removes the variable.
-struct ChildSpec {
+struct ChildLaunch {
     std::vector<std::string> argv;
     std::filesystem::path workingFolder{};
     std::map<std::string, std::string> environment{};
-    std::filesystem::path outputFile{}; // standard output and error; /dev/null when empty
+    std::filesystem::path outputFile{}; // standard output and error; the test's own when empty
     bool ownProcessGroup = false;       // so that ending it also ends what it started
     int passedFd = -1; // a descriptor the child keeps under its own number (else all close on exec)
 };
 
 // A child process the test started and owns: it is ended (SIGKILL) and reaped when the object
-// goes, so a failed test leaves nothing running.
+// goes, and it is killed when the test process dies, so a failed test leaves nothing running.
 class ChildProcess {
 public:
-    explicit ChildProcess(const ChildSpec& spec);
+    explicit ChildProcess(const ChildLaunch& launch);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -47,5 +47,5 @@ private:
 };
 
 // Runs a command to its end and throws when it fails: for the X tools the tests drive.
-std::string RunToCompletion(const std::vector<std::string>& argv,
-                            const std::map<std::string, std::string>& environment);
+void RunToCompletion(const std::vector<std::string>& argv,
+                     const std::map<std::string, std::string>& environment);

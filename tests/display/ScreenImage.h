@@ -15,7 +15,6 @@ public:
     int Height() const { return m_height; }
     bool Contains(int x, int y) const;
     std::uint32_t At(int x, int y) const; // screen coordinates, inside the rectangle
-    bool operator==(const ScreenImage&) const = default;
     // Writes the image as a binary PPM file, to look at after a failure.
     void SavePpm(const std::filesystem::path& path) const;
 

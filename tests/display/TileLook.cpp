@@ -5,30 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-TileLook SolidLook(std::uint32_t rgb, const std::string& name) {
-    return {name, [rgb](int, int, std::uint32_t seen) { return seen == rgb; }};
-}
-
-TileLook NearestScaledLook(int width, int height,
-                           const std::function<std::uint32_t(int x, int y)>& source,
-                           const std::string& name) {
-    // The source columns (rows) that tile column (row) d covers: [d * size / 60, ceil((d + 1)
-    // * size / 60)).
-    auto covered = [](int d, int size) {
-        const int first = d * size / kTileSize;
-        const int end = std::max(first + 1, ((d + 1) * size + kTileSize - 1) / kTileSize);
-        return std::pair{first, std::min(end, size)};
-    };
-    return {name, [=](int dx, int dy, std::uint32_t seen) {
-                const auto [x0, x1] = covered(dx, width);
-                const auto [y0, y1] = covered(dy, height);
-                for (int y = y0; y < y1; ++y)
-                    for (int x = x0; x < x1; ++x)
-                        if (source(x, y) == seen)
-                            return true;
-                return false;
-            }};
-}
+namespace {
 
 std::string RgbText(std::uint32_t rgb) {
     char text[16];
@@ -52,6 +29,33 @@ std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLo
         return {};
     return "square (" + std::to_string(x) + ", " + std::to_string(y) + ") should show " +
            look.name + " but " + std::to_string(wrong) + " of its pixels differ, first " + first;
+}
+
+} // namespace
+
+TileLook SolidLook(std::uint32_t rgb, const std::string& name) {
+    return {name, [rgb](int, int, std::uint32_t seen) { return seen == rgb; }};
+}
+
+TileLook NearestScaledLook(int width, int height,
+                           const std::function<std::uint32_t(int x, int y)>& source,
+                           const std::string& name) {
+    // The source columns (rows) that tile column (row) d covers: [d * size / 60, ceil((d + 1)
+    // * size / 60)).
+    auto covered = [](int d, int size) {
+        const int first = d * size / kTileSize;
+        const int end = std::max(first + 1, ((d + 1) * size + kTileSize - 1) / kTileSize);
+        return std::pair{first, std::min(end, size)};
+    };
+    return {name, [=](int dx, int dy, std::uint32_t seen) {
+                const auto [x0, x1] = covered(dx, width);
+                const auto [y0, y1] = covered(dy, height);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        if (source(x, y) == seen)
+                            return true;
+                return false;
+            }};
 }
 
 std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks) {

@@ -24,7 +24,3 @@ TileLook NearestScaledLook(int width, int height,
 // Compares the visible squares of a captured board with the looks of their top tiles (one look
 // per tile, 42 in all); empty when all match, else what differs, for the failure message.
 std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks);
-// Compares one square whose top-left corner is (x, y).
-std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLook& look);
-
-std::string RgbText(std::uint32_t rgb);

@@ -7,24 +7,24 @@
 
 namespace {
 
-ChildSpec SpecOf(const VestrelLaunch& launch) {
-    ChildSpec spec;
-    spec.argv = {launch.executable.string()};
-    spec.workingFolder = launch.workingFolder;
-    spec.outputFile = launch.logFile;
-    spec.environment = {{"DISPLAY", launch.displayName},
-                        {"PATH", launch.pathVariable},
-                        {"XDG_RUNTIME_DIR", launch.workingFolder.parent_path().string()},
-                        {"WAYLAND_DISPLAY", ""},
-                        {"QT_QPA_PLATFORM", ""}};
-    return spec;
+ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
+    ChildLaunch launch;
+    launch.argv = {vestrel.executable.string()};
+    launch.workingFolder = vestrel.workingFolder;
+    launch.outputFile = vestrel.logFile;
+    launch.environment = {{"DISPLAY", vestrel.displayName},
+                          {"PATH", vestrel.pathVariable},
+                          {"XDG_RUNTIME_DIR", vestrel.workingFolder.parent_path().string()},
+                          {"WAYLAND_DISPLAY", ""},
+                          {"QT_QPA_PLATFORM", ""}};
+    return launch;
 }
 
 } // namespace
 
 VestrelProgram::VestrelProgram(X11Display& display, const VestrelLaunch& launch)
     : m_display(display), m_underWindowManager(launch.underWindowManager),
-      m_process(SpecOf(launch)) {}
+      m_process(ChildLaunchOf(launch)) {}
 
 std::vector<XWindowState> VestrelProgram::Windows() {
     const auto pid = static_cast<std::uint32_t>(Pid());
@@ -101,10 +101,6 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
         return testing::AssertionFailure()
                << Windows().size() << " windows of Vestrel are left on the screen";
     return testing::AssertionSuccess();
-}
-
-std::function<bool(const XWindowState&)> MappedWithRole(const std::string& role) {
-    return [role](const XWindowState& w) { return w.mapped && w.role == role; };
 }
 
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name) {

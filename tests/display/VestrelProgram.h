@@ -11,11 +11,9 @@
 #include <string>
 #include <vector>
 
-using namespace std::chrono_literals;
-
 // How long a test waits for what it expects before it calls it missing: far longer than any
 // passing run needs, so only a fault reaches it.
-inline constexpr std::chrono::milliseconds kPatience = 10s;
+inline constexpr std::chrono::milliseconds kPatience{10'000};
 
 struct VestrelLaunch {
     std::string displayName;
@@ -58,5 +56,4 @@ private:
 };
 
 // Matchers for windows.
-std::function<bool(const XWindowState&)> MappedWithRole(const std::string& role);
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name);

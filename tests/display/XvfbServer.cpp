@@ -43,22 +43,22 @@ XvfbServer::XvfbServer() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    ChildSpec spec;
-    spec.argv = {"Xvfb",
-                 "-displayfd",
-                 std::to_string(fds[1]),
-                 "-nolisten",
-                 "tcp",
-                 "-noreset",
-                 "-nocursor",
-                 "-fbdir",
-                 folder,
-                 "-screen",
-                 "0",
-                 std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
-    spec.passedFd = fds[1];
-    spec.ownProcessGroup = true;
-    m_process = std::make_unique<ChildProcess>(spec);
+    ChildLaunch launch;
+    launch.argv = {"Xvfb",
+                   "-displayfd",
+                   std::to_string(fds[1]),
+                   "-nolisten",
+                   "tcp",
+                   "-noreset",
+                   "-nocursor",
+                   "-fbdir",
+                   folder,
+                   "-screen",
+                   "0",
+                   std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
+    launch.passedFd = fds[1];
+    launch.outputFile = "/dev/null";
+    m_process = std::make_unique<ChildProcess>(launch);
     close(fds[1]);
     try {
         m_displayName = ":" + ReadDisplayNumber(fds[0]);

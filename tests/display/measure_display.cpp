@@ -112,24 +112,24 @@ long RssKilobytes(pid_t pid) {
     return -1;
 }
 
-ChildSpec ProgramSpec(const std::string& program, const std::filesystem::path& folder,
-                      const std::string& display) {
-    ChildSpec spec;
-    spec.argv = {program};
-    spec.workingFolder = folder;
-    spec.environment = {{"DISPLAY", display},
-                        {"PATH", "/usr/bin:/bin"},
-                        {"XDG_RUNTIME_DIR", folder.string()},
-                        {"WAYLAND_DISPLAY", ""},
-                        {"QT_QPA_PLATFORM", ""}};
-    return spec;
+ChildLaunch ProgramLaunch(const std::string& program, const std::filesystem::path& folder,
+                          const std::string& display) {
+    ChildLaunch launch;
+    launch.argv = {program};
+    launch.workingFolder = folder;
+    launch.environment = {{"DISPLAY", display},
+                          {"PATH", "/usr/bin:/bin"},
+                          {"XDG_RUNTIME_DIR", folder.string()},
+                          {"WAYLAND_DISPLAY", ""},
+                          {"QT_QPA_PLATFORM", ""}};
+    return launch;
 }
 
 // Starts a program and times it to the moment the screen shows what `shown` looks for.
-double TimeStart(const ChildSpec& spec, const std::function<bool()>& shown,
+double TimeStart(const ChildLaunch& launch, const std::function<bool()>& shown,
                  const std::function<bool()>& cleared) {
     const auto start = Clock::now();
-    ChildProcess process(spec);
+    ChildProcess process(launch);
     Require(PollUntil(shown, kLimit), "the program did not show");
     const double ms = Milliseconds(Clock::now() - start);
     process.Kill();
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
 
     // Cold start, Vestrel and the bare window in turn, so both meet the same machine load.
     std::vector<double> vestrelStarts, bareStarts;
-    const ChildSpec vestrel = ProgramSpec(VESTREL_EXECUTABLE, folder, server.DisplayName());
-    const ChildSpec bare = ProgramSpec(VESTREL_BARE_QT_WINDOW, folder, server.DisplayName());
+    const ChildLaunch vestrel = ProgramLaunch(VESTREL_EXECUTABLE, folder, server.DisplayName());
+    const ChildLaunch bare = ProgramLaunch(VESTREL_BARE_QT_WINDOW, folder, server.DisplayName());
     for (int i = 0; i < starts; ++i) {
         vestrelStarts.push_back(TimeStart(
             vestrel, [&] { return BoardShows(server, kStartColour); },

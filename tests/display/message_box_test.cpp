@@ -109,7 +109,7 @@ TEST_F(MessageBox, GridFileLockedByAnotherProcessIsASharingViolation) {
     WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
     WriteGridFile(Work(), kWords);
     ASSERT_NO_FATAL_FAILURE(StartVestrel());
-    ChildSpec holder;
+    ChildLaunch holder;
     holder.argv = {"flock", "outfile05.txt", "sh", "-c", "echo > held && exec sleep 600"};
     holder.workingFolder = Work();
     holder.ownProcessGroup = true;

@@ -7,7 +7,7 @@ namespace {
 
 using ::PrintTo;
 
-constexpr auto kEndLimit = 1s;
+constexpr std::chrono::milliseconds kEndLimit{1'000};
 
 struct Ending {
     const char* name;
@@ -60,7 +60,7 @@ TEST_F(ShutdownUnderWindowManager, CloseBoxEndsTheProgramWithinASecond) {
     XvfbServer server;
     X11Display display(server.DisplayName());
     WriteOpenboxConfig();
-    ChildSpec manager;
+    ChildLaunch manager;
     manager.argv = {"openbox", "--config-file", (Root() / "rc.xml").string()};
     manager.environment = {{"DISPLAY", server.DisplayName()}};
     manager.outputFile = Root() / "openbox.log";
