@@ -1,6 +1,6 @@
 #include "ChildProcess.h"
 
-#include "DisplayWait.h"
+#include "support/WaitUntil.h"
 
 #include <cerrno>
 #include <csignal>
@@ -110,7 +110,7 @@ std::optional<ChildExit> ChildProcess::Poll() {
 }
 
 std::optional<ChildExit> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
-    PollUntil([this] { return Poll().has_value(); }, limit);
+    WaitUntil([this] { return Poll().has_value(); }, limit);
     return m_exit;
 }
 

@@ -2,9 +2,9 @@
 
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
-#include "DisplayWait.h"
 #include "XvfbServer.h"
 #include "support/BmpWriter.h"
+#include "support/WaitUntil.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -138,7 +138,7 @@ ScreenImage DisplayTest::CaptureBoard() {
 
 testing::AssertionResult DisplayTest::WaitForBoard(const std::vector<TileLook>& looks) {
     std::string mismatch;
-    if (PollUntil([&] { return (mismatch = BoardMismatch(CaptureBoard(), looks)).empty(); },
+    if (WaitUntil([&] { return (mismatch = BoardMismatch(CaptureBoard(), looks)).empty(); },
                   kPatience))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the board does not show what it should:" << mismatch;

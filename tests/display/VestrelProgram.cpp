@@ -1,7 +1,7 @@
 #include "VestrelProgram.h"
 
 #include "BoardGeometry.h"
-#include "DisplayWait.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
 
@@ -52,7 +52,7 @@ std::optional<XWindowState>
 VestrelProgram::WaitFor(const std::function<bool(const XWindowState&)>& match,
                         std::chrono::milliseconds limit) {
     std::optional<XWindowState> found;
-    PollUntil([&] { return (found = Find(match)).has_value(); }, limit);
+    WaitUntil([&] { return (found = Find(match)).has_value(); }, limit);
     return found;
 }
 
@@ -83,7 +83,7 @@ testing::AssertionResult VestrelProgram::WaitForStartUp() {
         });
         return mapped == kTileCount + 1;
     };
-    if (PollUntil(up, kPatience))
+    if (WaitUntil(up, kPatience))
         return testing::AssertionSuccess();
     if (const auto exit = m_process.Poll())
         return testing::AssertionFailure() << "Vestrel ended at start with status " << exit->code;
@@ -97,7 +97,7 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
     if (exit->signalled)
         return testing::AssertionFailure() << "Vestrel was ended by signal " << exit->code;
     // The X server removes a client's windows when its connection closes; give it the time.
-    if (!PollUntil([this] { return Windows().empty(); }, limit))
+    if (!WaitUntil([this] { return Windows().empty(); }, limit))
         return testing::AssertionFailure()
                << Windows().size() << " windows of Vestrel are left on the screen";
     return testing::AssertionSuccess();

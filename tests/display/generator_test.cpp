@@ -1,7 +1,7 @@
 #include "BoardFiles.h"
 #include "DisplayTest.h"
-#include "DisplayWait.h"
 #include "support/BmpWriter.h"
+#include "support/WaitUntil.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -99,7 +99,7 @@ protected:
     std::vector<Start> Starts() const { return ReadStarts(Work() / "started.txt"); }
 
     testing::AssertionResult WaitForStarts(std::size_t count) {
-        if (PollUntil([&] { return Starts().size() >= count; }, kPatience))
+        if (WaitUntil([&] { return Starts().size() >= count; }, kPatience))
             return testing::AssertionSuccess();
         return testing::AssertionFailure()
                << "the generator started " << Starts().size() << " times, not " << count;
@@ -192,7 +192,7 @@ TEST_F(Generator, TenQuickPressesLeaveNoZombie) {
     EXPECT_EQ(Starts().size(), 10u);
     // Each generator ends at once; wait until none is running, then none may be left unreaped.
     for (const Start& start : Starts())
-        EXPECT_TRUE(PollUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] {
                 const char state = ProcessState(start.pid);
                 return state == 0 || state == 'Z';

@@ -8,10 +8,10 @@
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
 #include "ChildProcess.h"
-#include "DisplayWait.h"
 #include "X11Display.h"
 #include "XvfbServer.h"
 #include "support/BmpWriter.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
 #include <array>
@@ -130,10 +130,10 @@ double TimeStart(const ChildLaunch& launch, const std::function<bool()>& shown,
                  const std::function<bool()>& cleared) {
     const auto start = Clock::now();
     ChildProcess process(launch);
-    Require(PollUntil(shown, kLimit), "the program did not show");
+    Require(WaitUntil(shown, kLimit), "the program did not show");
     const double ms = Milliseconds(Clock::now() - start);
     process.Kill();
-    Require(PollUntil(cleared, kLimit), "the program's pixels stay on the screen");
+    Require(WaitUntil(cleared, kLimit), "the program's pixels stay on the screen");
     return ms;
 }
 
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     // Presses: each one switches the grid file between all a and all b, so every square
     // changes colour when the press has been painted.
     ChildProcess program(vestrel);
-    Require(PollUntil([&] { return BoardShows(server, kStartColour); }, kLimit),
+    Require(WaitUntil([&] { return BoardShows(server, kStartColour); }, kLimit),
             "Vestrel did not start");
     Pointer pointer(server.DisplayName());
     int pressCount = 0;
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
         const int x = 525 + (pressCount % 2 == 0 ? 120 : 250);
         const auto start = Clock::now();
         pointer.Click(x, 569 + 69);
-        Require(PollUntil([&] { return BoardShows(server, LetterColour(next == 0 ? 'a' : 'b')); },
+        Require(WaitUntil([&] { return BoardShows(server, LetterColour(next == 0 ? 'a' : 'b')); },
                           kLimit),
                 "a press was not painted");
         ++pressCount;

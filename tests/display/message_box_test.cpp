@@ -1,6 +1,6 @@
 #include "BoardFiles.h"
 #include "DisplayTest.h"
-#include "DisplayWait.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ bool IsWarningYellow(std::uint32_t rgb) {
 testing::AssertionResult ShowsStopIcon(const XWindowState& box) {
     std::optional<ScreenImage> image;
     // The box may be mapped a moment before it is painted.
-    const bool red = PollUntil(
+    const bool red = WaitUntil(
         [&] {
             image = DisplayTest::Capture(box.x, box.y, box.width, box.height);
             return CountPixels(*image, IsStopRed) >= 100;
@@ -57,7 +57,7 @@ protected:
     }
 
     testing::AssertionResult WaitForNoBox() {
-        if (PollUntil([&] { return Program().MessageBoxes().empty(); }, kPatience))
+        if (WaitUntil([&] { return Program().MessageBoxes().empty(); }, kPatience))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the message box is still open";
     }
@@ -114,7 +114,7 @@ TEST_F(MessageBox, GridFileLockedByAnotherProcessIsASharingViolation) {
     holder.workingFolder = Work();
     holder.ownProcessGroup = true;
     auto lock = std::make_unique<ChildProcess>(holder);
-    ASSERT_TRUE(PollUntil([&] { return std::filesystem::exists(Work() / "held"); }, kPatience))
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Work() / "held"); }, kPatience))
         << "flock did not take the lock";
 
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
@@ -152,7 +152,7 @@ TEST_F(MessageBox, KeysReachTheControlWindowAgainAfterTheBoxCloses) {
     Input().Key("Return");
     ASSERT_TRUE(WaitForNoBox());
     const std::uint32_t control = Program().ControlWindow()->id;
-    EXPECT_TRUE(PollUntil([&] { return Display().InputFocus() == control; }, kPatience))
+    EXPECT_TRUE(WaitUntil([&] { return Display().InputFocus() == control; }, kPatience))
         << "the keyboard focus is on window " << Display().InputFocus()
         << ", not on the control window " << control;
     Input().Key("F1");

@@ -1,7 +1,7 @@
 #include "DisplayTest.h"
-#include "DisplayWait.h"
 #include "XvfbServer.h"
 #include "support/BmpWriter.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST_F(ShutdownUnderWindowManager, CloseBoxEndsTheProgramWithinASecond) {
     manager.environment = {{"DISPLAY", server.DisplayName()}};
     manager.outputFile = Root() / "openbox.log";
     ChildProcess openbox(manager);
-    ASSERT_TRUE(PollUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] { return display.HasProperty(display.Root(), "_NET_SUPPORTING_WM_CHECK"); }, kPatience))
         << "openbox did not start";
 
@@ -81,7 +81,7 @@ TEST_F(ShutdownUnderWindowManager, CloseBoxEndsTheProgramWithinASecond) {
     // The frame is the top-level window that holds the control window; its close button is the
     // small square at the right of its title bar, above the control window.
     std::optional<XWindowState> closeButton;
-    ASSERT_TRUE(PollUntil(
+    ASSERT_TRUE(WaitUntil(
         [&] {
             for (const XWindowState& frame : display.TopLevelWindows()) {
                 std::vector<XWindowState> inside;

@@ -1,7 +1,7 @@
 #include "BoardGeometry.h"
 #include "DisplayTest.h"
-#include "DisplayWait.h"
 #include "support/BmpWriter.h"
+#include "support/WaitUntil.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ TEST_F(StartUp, ControlWindowStandsAtItsPlaceWithTheFocus) {
     EXPECT_EQ(control->y, 569);
     EXPECT_EQ(control->width, 480);
     EXPECT_EQ(control->height, 146);
-    EXPECT_TRUE(PollUntil([&] { return Display().InputFocus() == control->id; }, kPatience))
+    EXPECT_TRUE(WaitUntil([&] { return Display().InputFocus() == control->id; }, kPatience))
         << "the control window does not hold the keyboard focus";
 }
 

@@ -1,5 +1,5 @@
 #include "DisplayTest.h"
-#include "DisplayWait.h"
+#include "support/WaitUntil.h"
 
 #include <set>
 
@@ -38,7 +38,7 @@ protected:
         EXPECT_TRUE(menu) << "no system menu appeared";
         if (!menu)
             return menu;
-        EXPECT_TRUE(PollUntil(
+        EXPECT_TRUE(WaitUntil(
             [&] {
                 return DistinctColours(Capture(menu->x, menu->y, menu->width, menu->height)) > 2;
             },
@@ -52,7 +52,7 @@ protected:
     }
 
     testing::AssertionResult WaitForAboutClosed() {
-        if (PollUntil([&] { return !Program().Find(MappedWithName("About Vestrel")); }, kPatience))
+        if (WaitUntil([&] { return !Program().Find(MappedWithName("About Vestrel")); }, kPatience))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the About box is still open";
     }
@@ -96,7 +96,7 @@ TEST_P(SystemMenuAbout, LastEntryOpensTheAboutBoxCentredOverTheControlWindow) {
     EXPECT_NEAR(about->y + about->height / 2.0, control.y + control.height / 2.0, 1.0);
     // The icon at (11, 17) and the version text at (40, 10) dialog units draw something
     // other than the dialog face.
-    EXPECT_TRUE(PollUntil(
+    EXPECT_TRUE(WaitUntil(
         [&] {
             const ScreenImage icon = Capture(about->x + 17, about->y + 28, 30, 32);
             const ScreenImage text = Capture(about->x + 60, about->y + 16, 178, 13);
@@ -153,7 +153,7 @@ TEST_F(SystemMenu, AltSpaceDoesNotPressTheFocusedButton) {
     ASSERT_NO_FATAL_FAILURE(StartVestrel());
     ASSERT_TRUE(OpenMenu(false));
     Input().Key("Escape");
-    EXPECT_TRUE(PollUntil([&] { return !Program().Find(IsMenu); }, kPatience));
+    EXPECT_TRUE(WaitUntil([&] { return !Program().Find(IsMenu); }, kPatience));
     EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
     Input().Key("F1");
     EXPECT_TRUE(Program().WaitForMessageBox()) << "the control window takes no keys";

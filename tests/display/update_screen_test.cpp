@@ -1,8 +1,8 @@
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
 #include "DisplayTest.h"
-#include "DisplayWait.h"
 #include "support/BmpWriter.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ protected:
         const std::optional<XWindowState> tile = Program().Tile(k);
         if (!tile)
             return testing::AssertionFailure() << "tile " << k << " has no window";
-        if (PollUntil([&] { return Display().InputFocus() == tile->id; }, kPatience))
+        if (WaitUntil([&] { return Display().InputFocus() == tile->id; }, kPatience))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the focus is on window " << Display().InputFocus()
                                            << ", not on tile " << k << " (" << tile->id << ")";
@@ -101,7 +101,7 @@ TEST_P(UpdateScreenHide, KeyOnTheActiveTileHidesItUntilTheNextPress) {
     ASSERT_TRUE(WaitForFocusOnTile(41));
 
     Input().Key(GetParam());
-    EXPECT_TRUE(PollUntil([&] { return !Program().Tile(41)->mapped; }, kPatience))
+    EXPECT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience))
         << "tile 41 is still on the screen";
     EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
     for (int k = 0; k < 41; ++k)
@@ -128,12 +128,12 @@ TEST_F(UpdateScreen, HorizontalTileClickedToTheTopGoesBackUnderItsPartner) {
     ASSERT_TRUE(WaitForFocusOnTile(kTileSharingWithTile1));
     Input().Key("Escape");
     ASSERT_TRUE(
-        PollUntil([&] { return !Program().Tile(kTileSharingWithTile1)->mapped; }, kPatience));
+        WaitUntil([&] { return !Program().Tile(kTileSharingWithTile1)->mapped; }, kPatience));
     const std::uint32_t tile1 = Program().Tile(1)->id;
     const std::uint32_t tile22 = Program().Tile(kTileSharingWithTile1)->id;
     ASSERT_GT(StackingPlace(tile1), StackingPlace(tile22));
     Input().Click(square.x + 45, square.y + 45);
-    ASSERT_TRUE(PollUntil([&] { return StackingPlace(tile1) < StackingPlace(tile22); }, kPatience))
+    ASSERT_TRUE(WaitUntil([&] { return StackingPlace(tile1) < StackingPlace(tile22); }, kPatience))
         << "the click did not raise tile 1";
 
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));

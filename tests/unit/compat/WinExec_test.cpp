@@ -3,7 +3,7 @@
 #include "WindowMessages.h"
 
 #include "helpers/ScratchFolder.h"
-#include "helpers/WaitUntil.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
