@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What a program printed and how it ended.
+struct CapturedRun {
+    int exitCode = -1; // -1 when it did not start or did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs a program in the current folder to its end, with its output and error output captured.
+CapturedRun RunCapturingOutput(const std::string& program, std::vector<std::string> arguments);
