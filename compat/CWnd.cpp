@@ -8,7 +8,9 @@
 #include "WindowSystem.h"
 
 namespace {
-WindowSystem& System() { return WindowSystem::Instance(); }
+WindowSystem& System() {
+    return WindowSystem::Instance();
+}
 } // namespace
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -74,7 +76,9 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
     return wasVisible;
 }
 
-void CWnd::Invalidate(BOOL bErase) { System().Invalidate(m_hWnd, bErase != FALSE); }
+void CWnd::Invalidate(BOOL bErase) {
+    System().Invalidate(m_hWnd, bErase != FALSE);
+}
 
 BOOL CWnd::IsWindowVisible() const {
     WindowRecord* r = System().Record(m_hWnd);
@@ -154,8 +158,12 @@ CWnd* CWnd::SetFocus() {
     return previous;
 }
 
-CWnd* CWnd::GetFocus() { return FromHandle(System().FocusWindow()); }
-CWnd* CWnd::GetActiveWindow() { return FromHandle(System().ActiveWindow()); }
+CWnd* CWnd::GetFocus() {
+    return FromHandle(System().FocusWindow());
+}
+CWnd* CWnd::GetActiveWindow() {
+    return FromHandle(System().ActiveWindow());
+}
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
     return MessageBoxA(m_hWnd, lpszText, lpszCaption, nType);
@@ -238,8 +246,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ICONERASEBKGND:
     case WM_ERASEBKGND:
-        if (WindowRecord* r = System().Record(m_hWnd))
-            r->surface.fill(kDialogFaceColour);
+        System().EraseSurface(m_hWnd);
         return 1;
     case WM_CLOSE:
         DestroyWindow();
@@ -280,11 +287,17 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
-void CWnd::OnPaint() { DefWindowProc(WM_PAINT, 0, 0); }
+void CWnd::OnPaint() {
+    DefWindowProc(WM_PAINT, 0, 0);
+}
 
-void CWnd::OnSysCommand(UINT nID, LPARAM lParam) { DefWindowProc(WM_SYSCOMMAND, nID, lParam); }
+void CWnd::OnSysCommand(UINT nID, LPARAM lParam) {
+    DefWindowProc(WM_SYSCOMMAND, nID, lParam);
+}
 
 LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return System().Send(hWnd, message, wParam, lParam);
@@ -297,4 +310,6 @@ BOOL PostMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-int GetSystemMetrics(int nIndex) { return (nIndex == SM_CXICON || nIndex == SM_CYICON) ? 32 : 0; }
+int GetSystemMetrics(int nIndex) {
+    return (nIndex == SM_CXICON || nIndex == SM_CYICON) ? 32 : 0;
+}

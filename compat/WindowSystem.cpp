@@ -25,7 +25,9 @@ WindowSystem& WindowSystem::Instance() {
     return system;
 }
 
-void WindowSystem::SetBackend(WindowBackend* backend) { m_backend = backend; }
+void WindowSystem::SetBackend(WindowBackend* backend) {
+    m_backend = backend;
+}
 
 WindowBackend& WindowSystem::Backend() const {
     return m_backend != nullptr ? *m_backend : HeadlessBackend();
@@ -40,7 +42,9 @@ WindowRecord* WindowSystem::Record(HWND hWnd) const {
     return nullptr;
 }
 
-bool WindowSystem::IsWindow(HWND hWnd) const { return Record(hWnd) != nullptr; }
+bool WindowSystem::IsWindow(HWND hWnd) const {
+    return Record(hWnd) != nullptr;
+}
 
 HWND WindowSystem::TopLevelOf(HWND hWnd) const {
     WindowRecord* r = Record(hWnd);
@@ -65,8 +69,6 @@ HWND WindowSystem::Create(CWnd* object, const WindowRecord& initial) {
     record->rect = initial.rect;
     record->visible = initial.visible;
     record->enabled = initial.enabled;
-    record->surface.resize(std::max(0, initial.rect.Width()), std::max(0, initial.rect.Height()),
-                           kDialogFaceColour);
     HWND hWnd = record.get();
     m_records.push_back(std::move(record));
     if (object != nullptr)
@@ -147,7 +149,7 @@ void WindowSystem::SetRect(HWND hWnd, const CRect& rect) {
     const bool resized = rect.Width() != r->rect.Width() || rect.Height() != r->rect.Height();
     r->rect = rect;
     if (resized) {
-        r->surface.resize(std::max(0, rect.Width()), std::max(0, rect.Height()), kDialogFaceColour);
+        r->surface = PixelImage{};
         Invalidate(hWnd, true);
     }
     Backend().WindowChanged(hWnd);
@@ -201,8 +203,9 @@ void WindowSystem::BringToTop(HWND hWnd) {
     for (HWND w : before)
         if (std::find(lifted.begin(), lifted.end(), w) != lifted.end())
             ordered.push_back(w);
-    std::erase_if(m_stacking,
-                  [&](HWND w) { return std::find(lifted.begin(), lifted.end(), w) != lifted.end(); });
+    std::erase_if(m_stacking, [&](HWND w) {
+        return std::find(lifted.begin(), lifted.end(), w) != lifted.end();
+    });
     // 'ordered' keeps the owned windows' relative order; the owner itself goes below them all.
     std::erase(ordered, r);
     ordered.push_back(r);
@@ -216,8 +219,8 @@ void WindowSystem::Activate(HWND hWnd) {
     if (top == nullptr)
         return;
     if (m_active != top) {
-        if (WindowRecord* old = Record(m_active); old != nullptr && m_focus != nullptr &&
-                                                  TopLevelOf(m_focus) == old)
+        if (WindowRecord* old = Record(m_active);
+            old != nullptr && m_focus != nullptr && TopLevelOf(m_focus) == old)
             old->lastFocus = m_focus;
         m_active = top;
         Backend().WindowActivated(top);
@@ -273,10 +276,26 @@ PixelImage& WindowSystem::BeginPaint(HWND hWnd) {
     WindowRecord* r = Record(hWnd);
     r->invalid = false;
     if (r->erase) {
-        r->surface.fill(kDialogFaceColour);
+        EraseSurface(hWnd);
         r->erase = false;
     }
-    return r->surface;
+    return SurfaceOf(*r);
+}
+
+// Surfaces are made when first painted, at the size the window has then: a tile is created at
+// its template's size and placed at 60 x 60 before it ever paints, and making 42 surfaces of
+// the template's size only to drop them slows the start down noticeably.
+PixelImage& WindowSystem::SurfaceOf(WindowRecord& r) {
+    const int width = std::max(0, r.rect.Width());
+    const int height = std::max(0, r.rect.Height());
+    if (r.surface.width != width || r.surface.height != height)
+        r.surface.resize(width, height, kDialogFaceColour);
+    return r.surface;
+}
+
+void WindowSystem::EraseSurface(HWND hWnd) {
+    if (WindowRecord* r = Record(hWnd))
+        SurfaceOf(*r).fill(kDialogFaceColour);
 }
 
 void WindowSystem::EndPaint(HWND hWnd) {
@@ -284,7 +303,9 @@ void WindowSystem::EndPaint(HWND hWnd) {
         Backend().WindowPainted(hWnd);
 }
 
-void WindowSystem::Post(const MSG& msg) { m_queue.push_back(msg); }
+void WindowSystem::Post(const MSG& msg) {
+    m_queue.push_back(msg);
+}
 
 LRESULT WindowSystem::Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* r = Record(hWnd);
@@ -324,7 +345,8 @@ bool WindowSystem::DispatchOne() {
         if (top->object != nullptr && !top->enabled)
             return true;
         bool taken = false;
-        AfxRunHandler([&] { taken = top->object != nullptr && top->object->PreTranslateMessage(&msg); });
+        AfxRunHandler(
+            [&] { taken = top->object != nullptr && top->object->PreTranslateMessage(&msg); });
         if (taken)
             return true;
     }

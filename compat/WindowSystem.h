@@ -19,24 +19,24 @@ inline constexpr std::uint32_t kDialogFaceColour = 0xFFF0F0F0u; // COLOR_3DFACE
 
 // The layer's record of one window: the state that the program's window calls change and read.
 struct WindowRecord {
-    CWnd* object = nullptr;  // the window object attached, null once it is detached
-    HWND owner = nullptr;    // a top-level window's owner
-    HWND parent = nullptr;   // a child control's dialog
+    CWnd* object = nullptr; // the window object attached, null once it is detached
+    HWND owner = nullptr;   // a top-level window's owner
+    HWND parent = nullptr;  // a child control's dialog
     bool child = false;
-    int id = 0;              // control id of a child
-    CString windowClass;     // "BUTTON", "STATIC", or "#32770" for dialogs
+    int id = 0;          // control id of a child
+    CString windowClass; // "BUTTON", "STATIC", or "#32770" for dialogs
     CString text;
     DWORD style = 0;
     DWORD exStyle = 0;
     UINT templateId = 0;
-    UINT iconId = 0;         // SS_ICON statics
-    CRect rect;              // screen pixels for top-level windows, dialog-client pixels for children
+    UINT iconId = 0; // SS_ICON statics
+    CRect rect;      // screen pixels for top-level windows, dialog-client pixels for children
     bool visible = false;
     bool enabled = true;
     bool iconic = false;
     bool invalid = false;
     bool erase = false;
-    PixelImage surface;      // the client area as last painted
+    PixelImage surface; // the client area as last painted; empty until the first paint
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     std::unique_ptr<CMenu> systemMenu;
@@ -73,6 +73,7 @@ public:
     void Invalidate(HWND hWnd, bool erase);
     // Ends painting: the surface is valid and, when asked, erased to the face colour.
     PixelImage& BeginPaint(HWND hWnd);
+    void EraseSurface(HWND hWnd);
     void EndPaint(HWND hWnd);
     WindowRecord* Record(HWND hWnd) const;
     HWND TopLevelOf(HWND hWnd) const;
@@ -93,6 +94,7 @@ public:
 private:
     WindowSystem() = default;
     HWND NextActiveAfter(HWND leaving) const;
+    PixelImage& SurfaceOf(WindowRecord& r);
     bool PaintOne();
 
     std::vector<std::unique_ptr<WindowRecord>> m_records;

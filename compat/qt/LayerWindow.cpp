@@ -14,11 +14,16 @@ LayerWindow::LayerWindow(HWND hWnd, Qt::WindowFlags flags) : QWidget(nullptr, fl
 
 void LayerWindow::paintEvent(QPaintEvent*) {
     WindowRecord* r = WindowSystem::Instance().Record(m_hWnd);
-    if (r == nullptr || r->surface.empty())
+    if (r == nullptr)
         return;
+    QPainter painter(this);
+    // Shown before the layer has delivered its first paint: the dialog face, not leftovers.
+    if (r->surface.empty()) {
+        painter.fillRect(rect(), QColor::fromRgb(kDialogFaceColour));
+        return;
+    }
     const QImage image(reinterpret_cast<const uchar*>(r->surface.pixels.data()), r->surface.width,
                        r->surface.height, r->surface.width * 4, QImage::Format_RGB32);
-    QPainter painter(this);
     painter.drawImage(0, 0, image);
 }
 

@@ -146,9 +146,6 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
             window->setWindowRole(
                 QString::fromLatin1(hWnd->object->GetRuntimeClass()->m_lpszClassName));
         window->setFocusPolicy(Qt::StrongFocus);
-        window->winId();
-        if (QWidget* owner = WidgetOf(hWnd->owner))
-            window->windowHandle()->setTransientParent(owner->windowHandle());
         m_widgets[hWnd] = window;
     } else {
         QWidget* parent = WidgetOf(hWnd->parent);
@@ -198,6 +195,25 @@ void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     m_widgets.erase(hWnd);
 }
 
+// The X window is made when the layer window is first shown, where the layer has already placed
+// it: a tile is created at its template's size and placed elsewhere before it shows, and every
+// move of an existing X window costs the X server's answers to several questions.
+QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
+    QWidget* widget = WidgetOf(hWnd);
+    if (widget == nullptr || widget->windowHandle() != nullptr)
+        return widget;
+    QWidget* owner = CreateNativeWindow(hWnd->owner);
+    widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
+    widget->move(hWnd->rect.left, hWnd->rect.top);
+    widget->winId();
+    if (owner != nullptr)
+        widget->windowHandle()->setTransientParent(owner->windowHandle());
+    // X puts a new window on top of its siblings.
+    m_mirroredStacking.insert(m_mirroredStacking.begin(), hWnd);
+    m_stackingDirty = true;
+    return widget;
+}
+
 void QtWindowBackend::WindowChanged(HWND hWnd) {
     m_dirty.insert(hWnd);
 }
@@ -241,6 +257,8 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         widget->setFixedSize(size);
     if (widget->pos() != position)
         widget->move(position);
+    if (hWnd->visible)
+        CreateNativeWindow(hWnd);
     if (hWnd->visible && hWnd->iconic)
         widget->showMinimized();
     else if (hWnd->visible && !widget->isVisible())
@@ -250,9 +268,13 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
 }
 
 // Restacks from the lowest window whose place differs, so that a pass which only lifts windows
-// to the top costs one raise each.
+// to the top costs one raise each. Windows without an X window yet have no place to keep.
 void QtWindowBackend::ApplyStacking() {
-    const std::vector<HWND>& order = System().TopLevelWindows();
+    std::vector<HWND> order;
+    for (HWND hWnd : System().TopLevelWindows())
+        if (QWidget* widget = WidgetOf(hWnd);
+            widget != nullptr && widget->windowHandle() != nullptr)
+            order.push_back(hWnd);
     std::size_t same = 0;
     while (same < order.size() && same < m_mirroredStacking.size() &&
            order[order.size() - 1 - same] ==
@@ -266,6 +288,12 @@ void QtWindowBackend::ApplyStacking() {
 
 void QtWindowBackend::Flush() {
     const std::set<HWND> dirty = std::exchange(m_dirty, {});
+    // Windows shown for the first time get their X windows from the bottom up, so that X stacks
+    // them as the layer does without restacking.
+    const std::vector<HWND>& stacking = System().TopLevelWindows();
+    for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
+        if ((*it)->visible && dirty.contains(*it))
+            CreateNativeWindow(*it);
     for (HWND hWnd : dirty)
         if (System().IsWindow(hWnd))
             ApplyWindow(hWnd);
@@ -298,7 +326,7 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     if (type & MB_SYSTEMMODAL)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.winId();
-    if (QWidget* ownerWidget = WidgetOf(owner))
+    if (QWidget* ownerWidget = CreateNativeWindow(owner))
         box.windowHandle()->setTransientParent(ownerWidget->windowHandle());
     bool done = false;
     QObject::connect(&box, &QMessageBox::finished, &box, [&done] { done = true; });

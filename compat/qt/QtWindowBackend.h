@@ -43,6 +43,7 @@ private:
     QWidget* WidgetOf(HWND hWnd) const;
     HWND WindowOfWidget(const QWidget* widget) const;
     HWND WindowOfControl(const QWidget* widget) const;
+    QWidget* CreateNativeWindow(HWND hWnd);
     void ApplyWindow(HWND hWnd);
     void ApplyStacking();
     bool TranslateKey(HWND top, QEvent* event);
