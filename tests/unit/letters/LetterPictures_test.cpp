@@ -1,4 +1,5 @@
 #include "helpers/ScratchFolder.h"
+#include "support/BoardPictureNames.h"
 #include "support/CapturedRun.h"
 
 #include "BitmapLoader.h"
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSize = 60;
 
-std::vector<std::string> BoardNames() {
-    std::vector<std::string> names;
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        names.push_back(std::string(1, letter) + "_buk.bmp");
-    names.emplace_back("StartN.bmp");
-    return names;
-}
-
 CapturedRun RunLetters(std::vector<std::string> arguments) {
     return RunCapturingOutput(VESTREL_LETTERS_EXE, std::move(arguments));
 }
@@ -41,7 +34,7 @@ std::set<std::string> FilesIn(const fs::path& folder) {
 // does not load.
 std::vector<std::unique_ptr<DibImage>> LoadBoardPictures(const fs::path& folder) {
     std::vector<std::unique_ptr<DibImage>> pictures;
-    for (const std::string& name : BoardNames()) {
+    for (const std::string& name : BoardPictureNames()) {
         BitmapLoadResult loaded = LoadBitmapFile((folder / name).string());
         EXPECT_NE(loaded.image, nullptr) << name << ": " << loaded.error;
         pictures.push_back(std::move(loaded.image));
@@ -83,7 +76,7 @@ TEST_F(LetterPictures, WritesTheBoardsPicturesAs60By60TwentyFourBitBitmapsThatAl
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
 
-    const std::vector<std::string> names = BoardNames();
+    const std::vector<std::string> names = BoardPictureNames();
     EXPECT_EQ(FilesIn(Folder()), std::set<std::string>(names.begin(), names.end()));
     const std::vector<std::unique_ptr<DibImage>> pictures = LoadBoardPictures(Folder());
     ASSERT_FALSE(HasFailure());
@@ -141,7 +134,7 @@ TEST_F(LetterPictures, WritesIntoTheNamedFolderReplacingOldPictures) {
 
         const CapturedRun run = RunLetters(c.arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(FilesIn(c.folder).size(), BoardNames().size());
+        EXPECT_EQ(FilesIn(c.folder).size(), BoardPictureNames().size());
         LoadBoardPictures(c.folder);
     }
     EXPECT_FALSE(fs::exists("A_buk.bmp")) << "the current folder got pictures too";
