@@ -1,68 +1,19 @@
 #include "helpers/ScratchFolder.h"
 #include "support/BmpWriter.h"
+#include "support/BoardPictureNames.h"
+#include "support/CapturedRun.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CheckerRun {
-    int exitCode = -1; // -1 when it did not exit normally
-    std::string out;
-    std::string err;
-};
-
-std::string ReadToEnd(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t got = 0;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
-        if (got > 0)
-            text.append(buffer, static_cast<std::size_t>(got));
-    close(fd);
-    return text;
-}
-
-// Runs the built checker in the current folder. Its error output is small, so reading the
-// standard output to the end first cannot stall it.
-CheckerRun RunChecker(std::vector<std::string> arguments) {
-    int out[2];
-    int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-        return {};
-    std::string program = VESTREL_PICTURES_EXE;
-    std::vector<char*> argv{program.data()};
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
-    CheckerRun run;
-    run.out = ReadToEnd(out[0]);
-    run.err = ReadToEnd(err[0]);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+CapturedRun RunChecker(std::vector<std::string> arguments) {
+    return RunCapturingOutput(VESTREL_PICTURES_EXE, std::move(arguments));
 }
 
 const std::vector<std::uint8_t> kPngStart = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
@@ -74,24 +25,16 @@ std::vector<std::uint8_t> TruncatedBmp() {
     return file;
 }
 
-std::vector<std::string> BoardNames() {
-    std::vector<std::string> names;
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        names.push_back(std::string(1, letter) + "_buk.bmp");
-    names.emplace_back("StartN.bmp");
-    return names;
-}
-
 using PictureChecker = ScratchFolder;
 
 TEST_F(PictureChecker, ChecksTheBoardsPicturesWhenNoFileIsNamed) {
     std::string expected;
-    for (const std::string& name : BoardNames()) {
+    for (const std::string& name : BoardPictureNames()) {
         const bool start = name == "StartN.bmp";
         WriteBytesToFile(name, MakeSolidBmp(start ? 2 : 60, start ? 3 : 60, 0xFFFFFF));
         expected += name + (start ? ": 2 x 3\n" : ": 60 x 60\n");
     }
-    const CheckerRun run = RunChecker({});
+    const CapturedRun run = RunChecker({});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, expected);
     EXPECT_EQ(run.err, "");
@@ -112,7 +55,7 @@ TEST_F(PictureChecker, SaysWhyEachMissingOrBadBoardPictureWouldNotLoad) {
         expected += std::string(1, letter) + "_buk.bmp: not found\n";
     expected += "StartN.bmp: 60 x 60\n";
 
-    const CheckerRun run = RunChecker({});
+    const CapturedRun run = RunChecker({});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, expected);
 }
@@ -144,7 +87,7 @@ TEST_F(PictureChecker, ChecksNamedFilesInTheirOrder) {
     };
     for (const NamedFilesCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const CheckerRun run = RunChecker(c.arguments);
+        const CapturedRun run = RunChecker(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, c.out);
         EXPECT_EQ(run.err, "");
@@ -154,7 +97,7 @@ TEST_F(PictureChecker, ChecksNamedFilesInTheirOrder) {
 TEST_F(PictureChecker, HelpPrintsUsageAndChecksNothing) {
     for (const char* option : {"--help", "-h"}) {
         SCOPED_TRACE(option);
-        const CheckerRun run = RunChecker({"missing.bmp", option});
+        const CapturedRun run = RunChecker({"missing.bmp", option});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out.rfind("Usage: vestrel-pictures [FILE...]\n", 0), 0u) << run.out;
         EXPECT_EQ(run.out.find("missing.bmp"), std::string::npos);
@@ -164,7 +107,7 @@ TEST_F(PictureChecker, HelpPrintsUsageAndChecksNothing) {
 
 TEST_F(PictureChecker, UnknownOptionIsBadUsage) {
     WriteBytesToFile("tiny.bmp", MakeSolidBmp(1, 1, 0));
-    const CheckerRun run = RunChecker({"tiny.bmp", "--frobnicate"});
+    const CapturedRun run = RunChecker({"tiny.bmp", "--frobnicate"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("unknown option --frobnicate"), std::string::npos) << run.err;
