@@ -1,9 +1,9 @@
 #include "board/BoardLayout.h"
 #include "board/RefreshCycle.h"
 
-#include "ForeignFileLock.h"
 #include "HeadlessBoard.h"
 #include "TestPictures.h"
+#include "support/ForeignFileLock.h"
 #include "support/TempWorkingFolder.h"
 
 #include "CWinApp.h"

@@ -1,11 +1,10 @@
 #include "GridCheck.h"
 
 #include "StemRule.h"
-#include "TempFolder.h"
 #include "WordList.h"
 
 #include <algorithm>
-#include <sstream>
+#include <fstream>
 
 namespace {
 
@@ -81,7 +80,7 @@ std::set<std::string> BuiltInWords() {
 
 std::set<std::string> BlockedWords() {
     std::set<std::string> blocked;
-    std::istringstream lines(ReadFileBytes(GENERATOR_BLOCKLIST));
+    std::ifstream lines(GENERATOR_BLOCKLIST);
     std::string line;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.front() != '#') {

@@ -1,83 +1,100 @@
 #include "GridCheck.h"
-#include "LockHolder.h"
-#include "ProgramRun.h"
-#include "TempFolder.h"
+
+#include "helpers/ScratchFolder.h"
+#include "support/CapturedRun.h"
+#include "support/ForeignFileLock.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <future>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
+
+const std::string kGridFile = "outfile05.txt";
 const std::string kOldGrid = "oldgrid\r\nkeepsme\r\n";
 
-class TarmExeTest : public testing::Test {
-protected:
-    ProgramResult run(const std::vector<std::string>& arguments) {
-        return RunProgram(TARM_EXE, arguments, m_folder.path());
-    }
-    std::filesystem::path gridFile() const { return m_folder / "outfile05.txt"; }
-    std::string grid() const { return ReadFileBytes(gridFile()); }
-    void writeOldGrid() const { WriteFileBytes(gridFile(), kOldGrid); }
-    std::filesystem::path folder() const { return m_folder.path(); }
+CapturedRun RunTarm(const std::vector<std::string>& arguments) {
+    return RunCapturingOutput(TARM_EXE, arguments);
+}
 
-private:
-    TempFolder m_folder;
+// Whether a running Tarm.exe has `file` open: it opens the grid file only once it has its words,
+// and from then on it is waiting for the lock.
+bool TarmHasOpen(const fs::path& file) {
+    const fs::path wanted = fs::canonical(file);
+    const fs::path tarm = fs::canonical(TARM_EXE);
+    std::error_code error;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        if (fs::read_symlink(process.path() / "exe", error) != tarm)
+            continue;
+        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", error)) {
+            if (fs::read_symlink(fd.path(), error) == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+class TarmExeTest : public ScratchFolder {
+protected:
+    void WriteOldGrid() const { WriteFile(kGridFile, kOldGrid); }
 };
 
 TEST_F(TarmExeTest, WritesAValidGridInItsFolder) {
-    writeOldGrid();
-    const ProgramResult result = run({});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    WriteOldGrid();
+    const CapturedRun result = RunTarm({});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(IsValidGrid(grid(), BuiltInWords(), BlockedWords()));
+    EXPECT_TRUE(IsValidGrid(ReadFile(kGridFile), BuiltInWords(), BlockedWords()));
 }
 
 TEST_F(TarmExeTest, TheSameSeedGivesTheSameBytesAndRunsWithoutOneDiffer) {
     for (const char* seed : {"0", "12345", "18446744073709551615"}) {
-        ASSERT_EQ(run({"--seed", seed}).exitStatus, 0);
-        const std::string first = grid();
-        ASSERT_EQ(run({"--seed", seed}).exitStatus, 0);
-        EXPECT_EQ(grid(), first) << "seed " << seed;
+        ASSERT_EQ(RunTarm({"--seed", seed}).exitCode, 0);
+        const std::string first = ReadFile(kGridFile);
+        ASSERT_EQ(RunTarm({"--seed", seed}).exitCode, 0);
+        EXPECT_EQ(ReadFile(kGridFile), first) << "seed " << seed;
     }
     std::set<std::string> unseeded;
     for (int i = 0; i < 5; ++i) {
-        ASSERT_EQ(run({}).exitStatus, 0);
-        unseeded.insert(grid());
+        ASSERT_EQ(RunTarm({}).exitCode, 0);
+        unseeded.insert(ReadFile(kGridFile));
     }
     EXPECT_EQ(unseeded.size(), 5U);
 }
 
 TEST_F(TarmExeTest, TakesItsOwnWordList) {
-    const std::string words = "kakbkck\nmdmemfm\npgphpip\nuaudugu\nwbwewhw\nzczfziz\nToolong7\n";
-    WriteFileBytes(folder() / "words.txt", words);
-    const ProgramResult result = run({"--words", "words.txt", "--seed", "9"});
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_TRUE(IsValidGrid(
-        grid(), {"kakbkck", "mdmemfm", "pgphpip", "uaudugu", "wbwewhw", "zczfziz"}, {}));
+    WriteFile("words.txt", "kakbkck\nmdmemfm\npgphpip\nuaudugu\nwbwewhw\nzczfziz\nToolong7\n");
+    const CapturedRun result = RunTarm({"--words", "words.txt", "--seed", "9"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(IsValidGrid(ReadFile(kGridFile),
+                            {"kakbkck", "mdmemfm", "pgphpip", "uaudugu", "wbwewhw", "zczfziz"},
+                            {}));
 }
 
 struct FailureCase {
     const char* name;
     std::vector<std::string> arguments;
-    int exitStatus;
+    int exitCode;
     const char* message;
 };
 
 class TarmExeFailureTest : public TarmExeTest, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(TarmExeFailureTest, SaysWhyAndLeavesTheOldGrid) {
-    writeOldGrid();
+    WriteOldGrid();
     // Five words of the six that fill, and no others: they cannot make a lattice.
-    WriteFileBytes(folder() / "five.txt", "kakbkck\nmdmemfm\npgphpip\nuaudugu\nwbwewhw\n");
-    const ProgramResult result = run(GetParam().arguments);
-    EXPECT_EQ(result.exitStatus, GetParam().exitStatus);
+    WriteFile("five.txt", "kakbkck\nmdmemfm\npgphpip\nuaudugu\nwbwewhw\n");
+    const CapturedRun result = RunTarm(GetParam().arguments);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode);
     EXPECT_NE(result.err.find(GetParam().message), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(grid(), kOldGrid);
+    EXPECT_EQ(ReadFile(kGridFile), kOldGrid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,39 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 TEST_F(TarmExeTest, HelpAndVersionGoToStandardOutput) {
-    const ProgramResult help = run({"--help"});
-    EXPECT_EQ(help.exitStatus, 0);
+    const CapturedRun help = RunTarm({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Usage: Tarm.exe [--seed N] [--words FILE]"), std::string::npos);
-    const ProgramResult version = run({"--version"});
-    EXPECT_EQ(version.exitStatus, 0);
+    const CapturedRun version = RunTarm({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "Tarm.exe 1.0.0.1\n");
-    EXPECT_FALSE(std::filesystem::exists(gridFile()));
+    EXPECT_FALSE(fs::exists(kGridFile));
 }
 
 TEST_F(TarmExeTest, ALockHeldByAnotherProcessMakesItGiveUpAndLeaveTheFile) {
-    writeOldGrid();
-    LockHolder holder(gridFile());
-    const ProgramResult result = run({});
-    EXPECT_EQ(result.exitStatus, 1);
+    WriteOldGrid();
+    CapturedRun result;
+    {
+        const ForeignFileLock viewer(kGridFile);
+        result = RunTarm({});
+    }
+    EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("held by another program"), std::string::npos) << result.err;
-    holder.release();
-    EXPECT_EQ(grid(), kOldGrid);
+    EXPECT_EQ(ReadFile(kGridFile), kOldGrid);
 }
 
 TEST_F(TarmExeTest, WaitsForALockThatComesFree) {
-    writeOldGrid();
-    LockHolder holder(gridFile());
-    ProgramRun run(TARM_EXE, {}, folder());
-    // It opens the file only when the words are found; from then on it is waiting for the lock.
-    while (!run.hasOpen(gridFile())) {
-        ASSERT_FALSE(run.hasEnded()) << "Tarm.exe ended without opening the grid file";
-        std::this_thread::yield();
-    }
-    EXPECT_EQ(grid(), kOldGrid);
-    holder.release();
-    const ProgramResult result = run.wait();
-    EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_TRUE(IsValidGrid(grid(), BuiltInWords(), BlockedWords()));
+    WriteOldGrid();
+    std::optional<ForeignFileLock> viewer(kGridFile);
+    std::future<CapturedRun> run = std::async(std::launch::async, [] { return RunTarm({}); });
+    ASSERT_TRUE(WaitUntil([] { return TarmHasOpen(kGridFile); }))
+        << "Tarm.exe never opened the grid file";
+    EXPECT_EQ(ReadFile(kGridFile), kOldGrid);
+    viewer.reset();
+    const CapturedRun result = run.get();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(IsValidGrid(ReadFile(kGridFile), BuiltInWords(), BlockedWords()));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GridCheck.h"
-#include "TempFolder.h"
 #include "WordList.h"
+
+#include "helpers/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,23 +45,23 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"repeats_count_once", "kitchen\nbalance\nkitchen\n", {"balance", "kitchen"}}),
     [](const testing::TestParamInfo<EntryCase>& param) { return param.param.name; });
 
-TEST(WordListTest, ReadsAFile) {
-    TempFolder folder;
-    WriteFileBytes(folder / "words.txt", "kitchen\r\nbalance\r\nnot-one\r\n");
-    EXPECT_EQ(textsOf(WordList::fromFile((folder / "words.txt").string())),
+using WordListFileTest = ScratchFolder;
+
+TEST_F(WordListFileTest, ReadsAFile) {
+    WriteFile("words.txt", "kitchen\r\nbalance\r\nnot-one\r\n");
+    EXPECT_EQ(textsOf(WordList::fromFile("words.txt")),
               (std::vector<std::string>{"balance", "kitchen"}));
 }
 
-TEST(WordListTest, AFileThatCannotBeReadIsAnError) {
-    TempFolder folder;
-    const std::string missing = (folder / "missing.txt").string();
+TEST_F(WordListFileTest, AFileThatCannotBeReadIsAnError) {
     try {
-        WordList::fromFile(missing);
+        WordList::fromFile("missing.txt");
         FAIL() << "no error for a missing file";
     } catch (const WordListError& e) {
-        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
     }
-    EXPECT_THROW(WordList::fromFile(folder.path().string()), WordListError);
+    std::filesystem::create_directory("folder.txt");
+    EXPECT_THROW(WordList::fromFile("folder.txt"), WordListError);
 }
 
 TEST(WordListTest, BuiltInListHoldsCommonBaseFormsOnly) {

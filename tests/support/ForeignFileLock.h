@@ -4,8 +4,9 @@
 #include <sys/types.h>
 
 // Another process holding a file under its exclusive lock, as the generator does while it writes
-// the grid file. The util-linux flock command takes the lock and says so; the constructor returns
-// only once it has, and the destructor lets it go and waits for the process to end.
+// the grid file and the viewer while it reads it. The util-linux flock command takes the lock and
+// says so; the constructor returns only once it has, and the destructor lets it go and waits for
+// the process to end.
 class ForeignFileLock {
 public:
     explicit ForeignFileLock(const std::string& path);
