@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int kRounds = 8;
+constexpr int kRounds = 12;
 constexpr unsigned kPuzzlesPerRound = 20000;
 // A word may be used this many times as often as the average word before its chance is lowered.
 // Lower targets make the draws reject so many words that the search slows down.
-constexpr double kAllowedExcess = 1.3;
+constexpr double kAllowedExcess = 1.25;
 // Each round moves a chance only part of the way, so that the counting noise of one round does
 // not throw a word far off.
 constexpr double kStep = 0.7;

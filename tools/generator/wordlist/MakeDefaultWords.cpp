@@ -4,9 +4,9 @@
 //
 // Keeps the seven-letter entries written in lowercase a to z only. SCOWL spells proper nouns
 // with a capital and marks possessives with an apostrophe, so both drop out by that rule alone.
-// Also drops the words of the blocklist, and plural and past forms whose base form is in the
-// lists too ("baskets" when "basket" is there, "planted" when "plant" is), so that the puzzle
-// shows base forms. The lists are read as bytes: whatever their encoding, a byte outside a to z
+// Also drops the words of the blocklist, plural and past forms whose base form is in the lists
+// too ("baskets" when "basket" is there, "planted" when "plant" is), and comparatives and
+// superlatives ("savager", "inanest"), so that the puzzle shows base forms. The lists are read as bytes: whatever their encoding, a byte outside a to z
 // rules the entry out.
 //
 // Last, it measures each word's keep chance for the search (KeepChances.h), so that the
@@ -86,9 +86,24 @@ std::vector<std::string> possibleBaseForms(const std::string& word) {
     return bases;
 }
 
+// A comparative or superlative shows itself by its partner: "savager" beside "savagest",
+// "beadiest" beside "beadier". A noun in -er ("teacher", "carrier") or a word that merely ends in
+// -est ("harvest", "request") has none, so it stays.
+bool isComparisonOfKnownWord(const std::string& word, const std::set<std::string>& known) {
+    auto stem = [&word](std::size_t count) { return word.substr(0, word.size() - count); };
+    if (endsWith(word, "er")) {
+        return known.count(stem(2) + "est") != 0;
+    }
+    if (endsWith(word, "est")) {
+        return known.count(stem(3) + "er") != 0;
+    }
+    return false;
+}
+
 bool isInflectionOfKnownWord(const std::string& word, const std::set<std::string>& known) {
     const std::vector<std::string> bases = possibleBaseForms(word);
-    return std::any_of(bases.begin(), bases.end(),
+    return isComparisonOfKnownWord(word, known) ||
+           std::any_of(bases.begin(), bases.end(),
                        [&known](const std::string& base) { return known.count(base) != 0; });
 }
 
