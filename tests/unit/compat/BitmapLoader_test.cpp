@@ -2,8 +2,8 @@
 #include "DibImage.h"
 #include "LoadImage.h"
 
-#include "helpers/ScratchFolder.h"
 #include "support/BmpWriter.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "CreateEvent.h"
 
-#include "helpers/ProbeProcess.h"
-#include "helpers/ScratchFolder.h"
+#include "probe/ProbeProcess.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "CFileException.h"
 #include "MessageBox.h"
 
-#include "helpers/ProbeProcess.h"
-#include "helpers/ScratchFolder.h"
+#include "probe/ProbeProcess.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "WinExec.h"
 #include "WindowMessages.h"
 
-#include "helpers/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "GridFileWriter.h"
 
-#include "helpers/ScratchFolder.h"
 #include "support/ForeignFileLock.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

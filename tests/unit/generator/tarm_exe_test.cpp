@@ -1,8 +1,8 @@
 #include "GridCheck.h"
 
-#include "helpers/ScratchFolder.h"
 #include "support/CapturedRun.h"
 #include "support/ForeignFileLock.h"
+#include "support/ScratchFolder.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>

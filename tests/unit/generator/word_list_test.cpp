@@ -1,7 +1,7 @@
 #include "GridCheck.h"
 #include "WordList.h"
 
-#include "helpers/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

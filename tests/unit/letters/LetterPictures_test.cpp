@@ -1,6 +1,6 @@
-#include "helpers/ScratchFolder.h"
 #include "support/BoardPictureNames.h"
 #include "support/CapturedRun.h"
+#include "support/ScratchFolder.h"
 
 #include "BitmapLoader.h"
 

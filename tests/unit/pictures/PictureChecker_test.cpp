@@ -1,7 +1,7 @@
-#include "helpers/ScratchFolder.h"
 #include "support/BmpWriter.h"
 #include "support/BoardPictureNames.h"
 #include "support/CapturedRun.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 

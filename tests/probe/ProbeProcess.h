@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers/ProbeExit.h"
+#include "probe/ProbeExit.h"
 
 #include <cerrno>
 #include <fcntl.h>
