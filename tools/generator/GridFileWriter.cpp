@@ -96,20 +96,39 @@ bool replaceContent(int descriptor, std::string_view content) {
     return true;
 }
 
+// Opens the grid file without truncating it; says whether this call made it.
+int openGridFile(const std::string& path, bool& created) {
+    created = false;
+    int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT) {
+        descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created = descriptor >= 0;
+        if (descriptor < 0 && errno == EEXIST) {
+            descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        }
+    }
+    return descriptor;
+}
+
 } // namespace
 
 void GridFileWriter::write(const std::string& path, std::string_view content) const {
     // No O_TRUNC: the old grid must survive until the lock is ours.
-    OpenFile file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    bool created = false;
+    OpenFile file(openGridFile(path, created));
     if (file.descriptor() < 0) {
         throw GridFileError(describeErrno(path, "open"));
     }
     if (!lockWithin(file.descriptor(), m_lockWait)) {
-        if (errno == EWOULDBLOCK) {
-            throw GridFileError(path + " is held by another program; gave up after " +
-                                std::to_string(m_lockWait.count()) + " ms and left it as it was");
+        const std::string failure = errno == EWOULDBLOCK
+                                        ? path + " is held by another program; gave up after " +
+                                              std::to_string(m_lockWait.count()) +
+                                              " ms and left it as it was"
+                                        : describeErrno(path, "lock");
+        if (created) {
+            ::unlink(path.c_str());
         }
-        throw GridFileError(describeErrno(path, "lock"));
+        throw GridFileError(failure);
     }
     // Keep the old grid so that a failed write (a full disk) can put it back before anyone
     // else gets the lock.
@@ -119,6 +138,11 @@ void GridFileWriter::write(const std::string& path, std::string_view content) co
     }
     if (!replaceContent(file.descriptor(), content)) {
         const std::string failure = describeErrno(path, "write");
+        // A file this run made goes again, so that the folder is as it was.
+        if (created) {
+            ::unlink(path.c_str());
+            throw GridFileError(failure + "; no grid file was left");
+        }
         const bool restored = replaceContent(file.descriptor(), old);
         throw GridFileError(failure + (restored ? "; the old grid was put back"
                                                 : "; the old grid could not be put back"));

@@ -17,7 +17,8 @@ public:
     explicit GridFileWriter(std::chrono::milliseconds lockWait) : m_lockWait(lockWait) {}
 
     // Throws GridFileError when the file cannot be opened, the lock does not come free within
-    // the wait, or the write fails. In each case the file keeps the content it had.
+    // the wait, or the write fails. In each case the file keeps the content it had, and a file
+    // that was not there before is not there after.
     void write(const std::string& path, std::string_view content) const;
 
 private:

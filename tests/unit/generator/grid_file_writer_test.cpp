@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <optional>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,5 +51,58 @@ TEST_F(GridFileWriterTest, AFileItMayNotOpenIsAnErrorAndStaysAsItWas) {
     EXPECT_THROW(GridFileWriter(50ms).write(kGridFile, kNewGrid), GridFileError);
     EXPECT_TRUE(std::filesystem::is_directory(kGridFile));
 }
+
+// Files of this process may grow to `bytes` and no further while it lives: a full disk, as a
+// write sees it (EFBIG instead of the signal that would end the test).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_savedHandler)(int) = nullptr;
+};
+
+struct FailedWriteCase {
+    const char* name;
+    std::optional<std::string> before; // nothing: there was no grid file
+};
+
+class GridFileWriterFailedWrite : public ScratchFolder,
+                                  public testing::WithParamInterface<FailedWriteCase> {};
+
+// The new grid does not fit on the "disk"; the old one (shorter) does, and comes back whole. Where
+// there was no grid file, none is left behind.
+TEST_P(GridFileWriterFailedWrite, LeavesTheFolderAsItWas) {
+    const std::optional<std::string>& before = GetParam().before;
+    if (before)
+        WriteFile(kGridFile, *before);
+    {
+        const FileSizeLimit disk(20);
+        EXPECT_THROW(GridFileWriter(50ms).write(kGridFile, kNewGrid), GridFileError);
+    }
+    if (before)
+        EXPECT_EQ(ReadFile(kGridFile), *before);
+    else
+        EXPECT_FALSE(std::filesystem::exists(kGridFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridFileWriterFailedWrite,
+                         testing::Values(FailedWriteCase{"OldGrid", "old grid\r\n"},
+                                         FailedWriteCase{"EmptyFile", ""},
+                                         FailedWriteCase{"NoFile", std::nullopt}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
