@@ -257,8 +257,6 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         widget->setFixedSize(size);
     if (widget->pos() != position)
         widget->move(position);
-    if (hWnd->visible)
-        CreateNativeWindow(hWnd);
     if (hWnd->visible && hWnd->iconic)
         widget->showMinimized();
     else if (hWnd->visible && !widget->isVisible())

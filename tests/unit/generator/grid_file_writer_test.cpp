@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <sys/resource.h>
 
@@ -79,6 +80,10 @@ struct FailedWriteCase {
     const char* name;
     std::optional<std::string> before; // nothing: there was no grid file
 };
+
+void PrintTo(const FailedWriteCase& failedWrite, std::ostream* os) {
+    *os << failedWrite.name;
+}
 
 class GridFileWriterFailedWrite : public ScratchFolder,
                                   public testing::WithParamInterface<FailedWriteCase> {};
