@@ -11,7 +11,7 @@ ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
     ChildLaunch launch;
     launch.argv = {vestrel.executable.string()};
     launch.workingFolder = vestrel.workingFolder;
-    launch.outputFile = vestrel.logFile;
+    launch.logFile = vestrel.logFile;
     launch.environment = {{"DISPLAY", vestrel.displayName},
                           {"PATH", vestrel.pathVariable},
                           {"XDG_RUNTIME_DIR", vestrel.workingFolder.parent_path().string()},

@@ -1,6 +1,6 @@
 #include "XInput.h"
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 
 #include <sstream>
 

@@ -57,7 +57,8 @@ XvfbServer::XvfbServer() {
                    "0",
                    std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
     launch.passedFd = fds[1];
-    launch.outputFile = "/dev/null";
+    launch.output = ChildStream::Discarded;
+    launch.errors = ChildStream::Discarded;
     m_process = std::make_unique<ChildProcess>(launch);
     close(fds[1]);
     try {

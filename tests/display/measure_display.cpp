@@ -7,7 +7,7 @@
 // Usage: vestrel_display_bench [presses=50] [starts=10] [rss-presses=1000]
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "X11Display.h"
 #include "XvfbServer.h"
 #include "support/BmpWriter.h"

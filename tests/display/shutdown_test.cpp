@@ -63,7 +63,7 @@ TEST_F(ShutdownUnderWindowManager, CloseBoxEndsTheProgramWithinASecond) {
     ChildLaunch manager;
     manager.argv = {"openbox", "--config-file", (Root() / "rc.xml").string()};
     manager.environment = {{"DISPLAY", server.DisplayName()}};
-    manager.outputFile = Root() / "openbox.log";
+    manager.logFile = Root() / "openbox.log";
     ChildProcess openbox(manager);
     ASSERT_TRUE(WaitUntil(
         [&] { return display.HasProperty(display.Root(), "_NET_SUPPORTING_WM_CHECK"); }, kPatience))

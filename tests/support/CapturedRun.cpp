@@ -1,10 +1,9 @@
 #include "CapturedRun.h"
 
+#include "ChildProcess.h"
+
 #include <cerrno>
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -39,38 +38,14 @@ void ReadBoth(int outFd, int errFd, std::string& out, std::string& err) {
 } // namespace
 
 CapturedRun RunCapturingOutput(const std::string& program, std::vector<std::string> arguments) {
-    int out[2];
-    int err[2];
-    if (pipe2(out, O_CLOEXEC) != 0)
-        return {};
-    if (pipe2(err, O_CLOEXEC) != 0) {
-        close(out[0]);
-        close(out[1]);
-        return {};
-    }
-    std::string path = program;
-    std::vector<char*> argv{path.data()};
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    close(err[1]);
+    ChildLaunch launch;
+    launch.argv = {program};
+    launch.argv.insert(launch.argv.end(), arguments.begin(), arguments.end());
+    launch.output = ChildStream::Piped;
+    launch.errors = ChildStream::Piped;
+    ChildProcess child(launch);
     CapturedRun run;
-    ReadBoth(out[0], err[0], run.out, run.err);
-    close(out[0]);
-    close(err[0]);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ReadBoth(child.Output(), child.Errors(), run.out, run.err);
+    run.exitCode = child.Wait().StatusOrMinusOne();
     return run;
 }
