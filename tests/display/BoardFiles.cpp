@@ -4,6 +4,9 @@
 
 #include <cctype>
 
+const std::array<std::string, 6> kWordsCrossingUnlike = {"abcdefg", "hijklmn", "opqrstu",
+                                                         "vwxyzvw", "xyzvwxy", "zvwxyzv"};
+
 std::uint32_t LetterColour(char letter) {
     const auto i = static_cast<std::uint32_t>(letter - 'a');
     const std::uint32_t red = 20 + 9 * i;

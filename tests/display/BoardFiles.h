@@ -8,6 +8,11 @@
 
 // The files the program reads from its current folder, made for the tests.
 
+// Six words whose crossings all differ: every crossing letter of a vertical word (v to z)
+// differs from the horizontal word's (a to u), so each of the nine crossings shows whose letter
+// lies on top.
+extern const std::array<std::string, 6> kWordsCrossingUnlike;
+
 // A colour of its own for each letter a to z, so that a square's colour names its letter.
 std::uint32_t LetterColour(char letter);
 std::filesystem::path LetterPictureName(char letter); // "A_buk.bmp" for 'a'

@@ -11,9 +11,10 @@
 
 namespace {
 
-XvfbServer& SharedServer() {
-    static XvfbServer server;
-    return server;
+DesktopSession& SharedDesktop() {
+    // The bare server writes nothing into its folder.
+    static DesktopSession desktop(DesktopKind::BareXvfb, std::filesystem::temp_directory_path());
+    return desktop;
 }
 
 // Dialog units to pixels with the dialog font's base units, 6 by 13, rounded as MulDiv rounds.
@@ -41,17 +42,12 @@ void ClickButton(VestrelProgram& program, const XInput& input, const ButtonBox& 
 
 } // namespace
 
-const std::string& DisplayTest::DisplayName() {
-    return SharedServer().DisplayName();
+DesktopSession& DisplayTest::Desktop() const {
+    return m_ownDesktop ? *m_ownDesktop : SharedDesktop();
 }
 
-ScreenImage DisplayTest::Capture(int left, int top, int width, int height) {
-    return SharedServer().Capture(left, top, width, height);
-}
-
-X11Display& DisplayTest::Display() {
-    static X11Display display(DisplayName());
-    return display;
+void DisplayTest::StartDesktop(DesktopKind kind) {
+    m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop");
 }
 
 void DisplayTest::SetUp() {
@@ -68,11 +64,13 @@ void DisplayTest::SetUp() {
 
 void DisplayTest::TearDown() {
     if (HasFailure() && !m_root.empty()) {
-        Capture(0, 0, XvfbServer::kScreenWidth, XvfbServer::kScreenHeight)
-            .SavePpm(m_root / "screen.ppm");
+        if (Desktop().HasPixels())
+            Capture(0, 0, XvfbServer::kScreenWidth, XvfbServer::kScreenHeight)
+                .SavePpm(m_root / "screen.ppm");
         std::cout << "The screen, files and Vestrel's output are kept in " << m_root << "\n";
     }
     m_program.reset();
+    m_ownDesktop.reset();
     if (HasFailure())
         return;
     if (!m_root.empty())
@@ -89,15 +87,17 @@ void DisplayTest::WriteStartPicture(std::uint32_t top, std::uint32_t bottom) {
 std::vector<TileLook> DisplayTest::StartLooks() const {
     const std::uint32_t top = m_startTop;
     const std::uint32_t bottom = m_startBottom;
-    const TileLook look{"the start picture", [=](int, int dy, std::uint32_t rgb) {
-                            return rgb == (dy < kTileSize / 2 ? top : bottom);
-                        }};
+    const TileLook look{
+        "the start picture",
+        [=](int, int dy, std::uint32_t rgb) { return rgb == (dy < kTileSize / 2 ? top : bottom); },
+        {top, bottom}};
     return std::vector<TileLook>(kTileCount, look);
 }
 
 VestrelLaunch DisplayTest::DefaultLaunch() const {
     VestrelLaunch launch;
-    launch.displayName = DisplayName();
+    launch.display = Desktop().Address();
+    launch.underWindowManager = Desktop().HasWindowManager();
     launch.executable = Bin() / "Vestrel";
     launch.workingFolder = Work();
     launch.logFile = m_root / "vestrel.log";
@@ -138,10 +138,66 @@ ScreenImage DisplayTest::CaptureBoard() {
 
 testing::AssertionResult DisplayTest::WaitForBoard(const std::vector<TileLook>& looks) {
     std::string mismatch;
-    if (WaitUntil([&] { return (mismatch = BoardMismatch(CaptureBoard(), looks)).empty(); },
-                  kPatience))
+    const auto shown = [&] {
+        if (Desktop().HasPixels())
+            mismatch = BoardMismatch(CaptureBoard(), looks, m_shadows);
+        else
+            mismatch = Program().TilesOffTheirSquares();
+        return mismatch.empty();
+    };
+    if (WaitUntil(shown, kPatience))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the board does not show what it should:" << mismatch;
+}
+
+testing::AssertionResult DisplayTest::WaitForFocusOnTile(int k) {
+    const std::optional<XWindowState> tile = Program().Tile(k);
+    if (!tile)
+        return testing::AssertionFailure() << "tile " << k << " has no window";
+    if (WaitUntil([&] { return Display().InputFocus() == tile->id; }, kPatience))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the focus is on window " << Display().InputFocus()
+                                       << ", not on tile " << k << " (" << tile->id << ")";
+}
+
+std::optional<XWindowState> DisplayTest::OpenSystemMenu(const char* keys) {
+    if (keys == nullptr) {
+        const std::optional<XWindowState> control = Program().ControlWindow();
+        if (!control) {
+            ADD_FAILURE() << "no control window";
+            return std::nullopt;
+        }
+        // The face of the window, away from both buttons.
+        Input().Click(control->x + 15, control->y + control->height - 15, 3);
+    } else {
+        Input().Key(keys);
+    }
+    std::optional<XWindowState> menu = Program().WaitFor(IsSystemMenu);
+    EXPECT_TRUE(menu) << "no system menu appeared";
+    if (!menu || !Desktop().HasPixels())
+        return menu;
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Capture(menu->x, menu->y, menu->width, menu->height).DistinctColours() > 2; },
+        kPatience))
+        << "the menu window is on the screen but shows nothing";
+    return menu;
+}
+
+std::optional<XWindowState> DisplayTest::WaitForAboutBox() {
+    return Program().WaitFor(MappedWithName("About Vestrel"));
+}
+
+// The icon at (11, 17) and the version text at (40, 10) dialog units.
+testing::AssertionResult DisplayTest::AboutBoxShowsIconAndText(const XWindowState& about) {
+    if (WaitUntil(
+            [&] {
+                const ScreenImage icon = Capture(about.x + 17, about.y + 28, 30, 32);
+                const ScreenImage text = Capture(about.x + 60, about.y + 16, 178, 13);
+                return icon.DistinctColours() >= 3 && text.DistinctColours() >= 3;
+            },
+            kPatience))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the About box shows no icon or no text";
 }
 
 std::vector<TileLook> GridLooks(const std::array<std::string, 6>& words) {

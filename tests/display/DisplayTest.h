@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DesktopSession.h"
 #include "TileLook.h"
 #include "VestrelProgram.h"
 #include "X11Display.h"
@@ -15,17 +16,21 @@
 // executable (a link to the built one), work/ is its current folder with the pictures and grid
 // file. The folder is removed afterwards unless the test failed, when its path is printed.
 class DisplayTest : public testing::Test {
-public:
-    // A rectangle of the shared X server's screen, exactly as it shows.
-    static ScreenImage Capture(int left, int top, int width, int height);
-
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static const std::string& DisplayName();
-    static X11Display& Display();
-    const XInput& Input() const { return m_input; }
+    // The desktop the test runs on: the bare Xvfb the test program's tests share, unless the
+    // test has started one of its own.
+    DesktopSession& Desktop() const;
+    // Starts a desktop of the kind for this test alone, with its files in the test's folder.
+    void StartDesktop(DesktopKind kind);
+    X11Display& Display() const { return Desktop().Display(); }
+    XInput Input() const { return XInput(Desktop().Address()); }
+    // A rectangle of the screen, exactly as it shows.
+    ScreenImage Capture(int left, int top, int width, int height) const {
+        return Desktop().Capture(left, top, width, height);
+    }
 
     const std::filesystem::path& Root() const { return m_root; }
     std::filesystem::path Bin() const { return m_root / "bin"; }
@@ -50,13 +55,28 @@ protected:
     void ClickUpdateScreen(std::optional<int> fromLeft = std::nullopt);
     void ClickExit();
 
+    // Waits until every square shows what the looks say; where the desktop has no pixels to
+    // read, until every tile is on the screen at its square.
     testing::AssertionResult WaitForBoard(const std::vector<TileLook>& looks);
+    // From now on WaitForBoard also takes a square darkened by a compositor's shadow: for tests
+    // of other things on a desktop that draws shadows over the tiles.
+    void AllowShadowsOnTheBoard() { m_shadows = Shadows::Allowed; }
     ScreenImage CaptureBoard();
+    // Waits until the keyboard focus is on tile k.
+    testing::AssertionResult WaitForFocusOnTile(int k);
+
+    // Opens the system menu as a person would, by a right click on the face of the control
+    // window or by the keys, and waits until it is on the screen and, where pixels show, drawn.
+    std::optional<XWindowState> OpenSystemMenu(const char* keys);
+    std::optional<XWindowState> WaitForAboutBox();
+    // The About box draws its icon and its text, not just the dialog face.
+    testing::AssertionResult AboutBoxShowsIconAndText(const XWindowState& about);
 
 private:
     std::filesystem::path m_root;
-    XInput m_input{DisplayName()};
+    std::unique_ptr<DesktopSession> m_ownDesktop;
     std::unique_ptr<VestrelProgram> m_program;
+    Shadows m_shadows = Shadows::Refused;
     std::uint32_t m_startTop = 0;
     std::uint32_t m_startBottom = 0;
 };

@@ -1,6 +1,7 @@
 #include "ScreenImage.h"
 
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -31,4 +32,8 @@ void ScreenImage::SavePpm(const std::filesystem::path& path) const {
                              static_cast<char>(pixel)};
         out.write(rgb, 3);
     }
+}
+
+int ScreenImage::DistinctColours() const {
+    return static_cast<int>(std::set<std::uint32_t>(m_pixels.begin(), m_pixels.end()).size());
 }

@@ -15,6 +15,8 @@ public:
     int Height() const { return m_height; }
     bool Contains(int x, int y) const;
     std::uint32_t At(int x, int y) const; // screen coordinates, inside the rectangle
+    // How many colours the rectangle shows: one for a plain face, more where something is drawn.
+    int DistinctColours() const;
     // Writes the image as a binary PPM file, to look at after a failure.
     void SavePpm(const std::filesystem::path& path) const;
 

@@ -3,6 +3,7 @@
 #include "BoardGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -13,13 +14,43 @@ std::string RgbText(std::uint32_t rgb) {
     return text;
 }
 
-std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLook& look) {
+int Channel(std::uint32_t rgb, int shift) {
+    return static_cast<int>((rgb >> shift) & 0xFF);
+}
+
+// A shadow blends black over a colour: every channel shrinks by one factor, here at most to a
+// third, give or take the compositor's rounding. Letters' colours differ in their proportions
+// far more, so no letter is a shade of another.
+bool IsShadeOf(std::uint32_t seen, std::uint32_t colour) {
+    const int brightest = std::max({Channel(colour, 16), Channel(colour, 8), Channel(colour, 0)});
+    const int seenBrightest = std::max({Channel(seen, 16), Channel(seen, 8), Channel(seen, 0)});
+    if (brightest == 0 || seenBrightest * 3 < brightest)
+        return false;
+    for (int shift : {16, 8, 0}) {
+        const double expected = Channel(colour, shift) * seenBrightest / double(brightest);
+        if (std::abs(Channel(seen, shift) - expected) > 4.0)
+            return false;
+    }
+    return true;
+}
+
+bool Accepts(const TileLook& look, int dx, int dy, std::uint32_t seen, Shadows shadows) {
+    if (look.accepts(dx, dy, seen))
+        return true;
+    return shadows == Shadows::Allowed &&
+           std::any_of(look.colours.begin(), look.colours.end(), [&](std::uint32_t colour) {
+               return IsShadeOf(seen, colour) && look.accepts(dx, dy, colour);
+           });
+}
+
+std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLook& look,
+                           Shadows shadows) {
     int wrong = 0;
     std::string first;
     for (int dy = 0; dy < kTileSize; ++dy)
         for (int dx = 0; dx < kTileSize; ++dx) {
             const std::uint32_t seen = screen.At(x + dx, y + dy);
-            if (look.accepts(dx, dy, seen))
+            if (Accepts(look, dx, dy, seen, shadows))
                 continue;
             if (wrong++ == 0)
                 first =
@@ -34,7 +65,7 @@ std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLo
 } // namespace
 
 TileLook SolidLook(std::uint32_t rgb, const std::string& name) {
-    return {name, [rgb](int, int, std::uint32_t seen) { return seen == rgb; }};
+    return {name, [rgb](int, int, std::uint32_t seen) { return seen == rgb; }, {rgb}};
 }
 
 TileLook NearestScaledLook(int width, int height,
@@ -58,13 +89,14 @@ TileLook NearestScaledLook(int width, int height,
             }};
 }
 
-std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks) {
+std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks,
+                          Shadows shadows) {
     std::string report;
     int squares = 0;
     for (int k : TopTilesOfSquares()) {
         const TileSquare square = SquareOfTile(k);
         const std::string mismatch =
-            SquareMismatch(board, square.x, square.y, looks[static_cast<std::size_t>(k)]);
+            SquareMismatch(board, square.x, square.y, looks[static_cast<std::size_t>(k)], shadows);
         if (mismatch.empty())
             continue;
         if (++squares <= 5)

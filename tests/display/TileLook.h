@@ -11,6 +11,8 @@
 struct TileLook {
     std::string name;
     std::function<bool(int dx, int dy, std::uint32_t rgb)> accepts;
+    // The few colours the look is made of, where it is: a shadow over the tile darkens them.
+    std::vector<std::uint32_t> colours{};
 };
 
 TileLook SolidLook(std::uint32_t rgb, const std::string& name);
@@ -21,6 +23,11 @@ TileLook NearestScaledLook(int width, int height,
                            const std::function<std::uint32_t(int x, int y)>& source,
                            const std::string& name);
 
+// How a square's pixels are judged: exactly, or also as the look darkened by a compositor's
+// shadow that a neighbouring window casts over it.
+enum class Shadows { Refused, Allowed };
+
 // Compares the visible squares of a captured board with the looks of their top tiles (one look
 // per tile, 42 in all); empty when all match, else what differs, for the failure message.
-std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks);
+std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks,
+                          Shadows shadows = Shadows::Refused);

@@ -12,11 +12,11 @@ ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
     launch.argv = {vestrel.executable.string()};
     launch.workingFolder = vestrel.workingFolder;
     launch.logFile = vestrel.logFile;
-    launch.environment = {{"DISPLAY", vestrel.displayName},
-                          {"PATH", vestrel.pathVariable},
-                          {"XDG_RUNTIME_DIR", vestrel.workingFolder.parent_path().string()},
-                          {"WAYLAND_DISPLAY", ""},
-                          {"QT_QPA_PLATFORM", ""}};
+    launch.environment = vestrel.display.ClientEnvironment();
+    launch.environment["PATH"] = vestrel.pathVariable;
+    launch.environment["XDG_RUNTIME_DIR"] = vestrel.workingFolder.parent_path().string();
+    launch.environment["WAYLAND_DISPLAY"] = "";
+    launch.environment["QT_QPA_PLATFORM"] = "";
     return launch;
 }
 
@@ -26,18 +26,33 @@ VestrelProgram::VestrelProgram(X11Display& display, const VestrelLaunch& launch)
     : m_display(display), m_underWindowManager(launch.underWindowManager),
       m_process(ChildLaunchOf(launch)) {}
 
-std::vector<XWindowState> VestrelProgram::Windows() {
+// Window managers nest a client one level (openbox, xfwm4, mutter) or two (icewm) into the
+// frame they give it; frameless windows may be left at the top. Deeper lie only the managers'
+// own panels and buttons.
+void VestrelProgram::CollectWindows(std::uint32_t parent, int depth,
+                                    std::vector<XWindowState>& windows) {
+    constexpr int kDeepestClient = 3;
     const auto pid = static_cast<std::uint32_t>(Pid());
-    std::vector<XWindowState> windows;
-    for (XWindowState& w : m_display.TopLevelWindows()) {
+    for (XWindowState& w : m_display.Children(parent)) {
         if (w.pid == pid)
             windows.push_back(std::move(w));
-        else if (m_underWindowManager)
-            for (XWindowState& inner : m_display.Children(w.id))
-                if (inner.pid == pid)
-                    windows.push_back(std::move(inner));
+        else if (m_underWindowManager && depth < kDeepestClient)
+            CollectWindows(w.id, depth + 1, windows);
     }
+}
+
+std::vector<XWindowState> VestrelProgram::Windows() {
+    std::vector<XWindowState> windows;
+    CollectWindows(m_display.Root(), 1, windows);
     return windows;
+}
+
+int VestrelProgram::StackingPlace(std::uint32_t id) {
+    const std::vector<XWindowState> windows = Windows();
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        if (windows[i].id == id)
+            return static_cast<int>(i);
+    return -1;
 }
 
 std::optional<XWindowState>
@@ -63,6 +78,25 @@ std::optional<XWindowState> VestrelProgram::ControlWindow() {
 std::optional<XWindowState> VestrelProgram::Tile(int k) {
     const std::string role = RoleOfTile(k);
     return Find([&role](const XWindowState& w) { return w.role == role; });
+}
+
+std::string VestrelProgram::TilesOffTheirSquares() {
+    const std::vector<XWindowState> windows = Windows();
+    std::string report;
+    for (int k = 0; k < kTileCount; ++k) {
+        const std::string role = RoleOfTile(k);
+        const auto tile = std::find_if(windows.begin(), windows.end(),
+                                       [&](const XWindowState& w) { return w.role == role; });
+        const TileSquare square = SquareOfTile(k);
+        if (tile == windows.end())
+            report += "\n  tile " + std::to_string(k) + " has no window";
+        else if (!tile->mapped || tile->x != square.x || tile->y != square.y ||
+                 tile->width != kTileSize || tile->height != kTileSize)
+            report += "\n  tile " + std::to_string(k) + " is " + (tile->mapped ? "" : "hidden ") +
+                      std::to_string(tile->width) + " x " + std::to_string(tile->height) + " at (" +
+                      std::to_string(tile->x) + ", " + std::to_string(tile->y) + ")";
+    }
+    return report;
 }
 
 std::vector<XWindowState> VestrelProgram::MessageBoxes() {
@@ -105,4 +139,8 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
 
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name) {
     return [name](const XWindowState& w) { return w.mapped && w.name == name; };
+}
+
+bool IsSystemMenu(const XWindowState& w) {
+    return w.mapped && w.overrideRedirect && !w.role.starts_with("CPaiA") && w.role != "CDialog";
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "support/ChildProcess.h"
+#include "DisplayAddress.h"
 #include "X11Display.h"
+#include "support/ChildProcess.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,7 +17,7 @@
 inline constexpr std::chrono::milliseconds kPatience{10'000};
 
 struct VestrelLaunch {
-    std::string displayName;
+    DisplayAddress display;
     std::filesystem::path executable;
     std::filesystem::path workingFolder;
     std::string pathVariable = "/usr/bin:/bin"; // no Tarm.exe on it unless a test puts one there
@@ -33,13 +34,18 @@ public:
     pid_t Pid() const { return m_process.Pid(); }
     ChildProcess& Process() { return m_process; }
 
-    // The program's top-level windows, topmost first, mapped or not.
+    // The program's top-level windows, topmost first, mapped or not. Under a window manager
+    // they are in the order of the frames that hold them.
     std::vector<XWindowState> Windows();
     std::optional<XWindowState> Find(const std::function<bool(const XWindowState&)>& match);
     std::optional<XWindowState> WaitFor(const std::function<bool(const XWindowState&)>& match,
                                         std::chrono::milliseconds limit = kPatience);
     std::optional<XWindowState> ControlWindow();
     std::optional<XWindowState> Tile(int k);
+    // Empty when all 42 tiles are on the screen at their squares, else which are not.
+    std::string TilesOffTheirSquares();
+    // Where a window stands among the program's windows: 0 is topmost, -1 when it is not one.
+    int StackingPlace(std::uint32_t id);
     // The message boxes on the screen, topmost first.
     std::vector<XWindowState> MessageBoxes();
     std::optional<XWindowState> WaitForMessageBox();
@@ -50,6 +56,8 @@ public:
     testing::AssertionResult EndsWithin(std::chrono::milliseconds limit);
 
 private:
+    void CollectWindows(std::uint32_t parent, int depth, std::vector<XWindowState>& windows);
+
     X11Display& m_display;
     bool m_underWindowManager;
     ChildProcess m_process;
@@ -57,3 +65,5 @@ private:
 
 // Matchers for windows.
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name);
+// The system menu: a popup of the layer's own, neither a tile nor the control window.
+bool IsSystemMenu(const XWindowState& w);

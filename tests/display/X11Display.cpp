@@ -1,9 +1,13 @@
 #include "X11Display.h"
 
+#include <X11/Xauth.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <xcb/xcb.h>
 
 namespace {
@@ -21,20 +25,50 @@ std::string TextOf(xcb_get_property_reply_t* reply) {
     return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
 }
 
+std::vector<std::uint32_t> WordsOf(xcb_get_property_reply_t* reply) {
+    if (reply == nullptr || reply->format != 32)
+        return {};
+    const auto* words = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    return {words, words + xcb_get_property_value_length(reply) / 4};
+}
+
 std::uint32_t FirstWordOf(xcb_get_property_reply_t* reply) {
-    if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply) < 4)
-        return 0;
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    const std::vector<std::uint32_t> words = WordsOf(reply);
+    return words.empty() ? 0 : words.front();
+}
+
+bool Holds(const std::vector<std::uint32_t>& words, std::uint32_t word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Connects with the cookie from the authority file when there is one. The file is read here,
+// not through XAUTHORITY, because the test talks to several servers over its life.
+xcb_connection_t* Connect(const DisplayAddress& address, int& screenNumber) {
+    if (address.authorityFile.empty())
+        return xcb_connect(address.name.c_str(), &screenNumber);
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(
+        std::fopen(address.authorityFile.c_str(), "rb"), &std::fclose);
+    if (!file)
+        throw std::runtime_error("cannot read " + address.authorityFile.string());
+    static constexpr std::string_view kCookie = "MIT-MAGIC-COOKIE-1";
+    while (Xauth* entry = XauReadAuth(file.get())) {
+        std::unique_ptr<Xauth, decltype(&XauDisposeAuth)> owned(entry, &XauDisposeAuth);
+        if (std::string_view(entry->name, entry->name_length) != kCookie)
+            continue;
+        xcb_auth_info_t auth{entry->name_length, entry->name, entry->data_length, entry->data};
+        return xcb_connect_to_display_with_auth_info(address.name.c_str(), &auth, &screenNumber);
+    }
+    throw std::runtime_error("no cookie in " + address.authorityFile.string());
 }
 
 } // namespace
 
-X11Display::X11Display(const std::string& displayName) {
+X11Display::X11Display(const DisplayAddress& address) {
     int screenNumber = 0;
-    m_connection = xcb_connect(displayName.c_str(), &screenNumber);
+    m_connection = Connect(address, screenNumber);
     if (xcb_connection_has_error(m_connection) != 0) {
         xcb_disconnect(m_connection);
-        throw std::runtime_error("cannot connect to the X server " + displayName);
+        throw std::runtime_error("cannot connect to the X server " + address.name);
     }
     const xcb_setup_t* setup = xcb_get_setup(m_connection);
     auto screens = xcb_setup_roots_iterator(setup);
@@ -47,6 +81,11 @@ X11Display::X11Display(const std::string& displayName) {
     m_atomMessageText = Atom("_VESTREL_MESSAGE_TEXT");
     m_atomTransientFor = XCB_ATOM_WM_TRANSIENT_FOR;
     m_atomPid = Atom("_NET_WM_PID");
+    m_atomState = Atom("_NET_WM_STATE");
+    m_atomSkipTaskbar = Atom("_NET_WM_STATE_SKIP_TASKBAR");
+    m_atomSkipPager = Atom("_NET_WM_STATE_SKIP_PAGER");
+    m_atomFrameExtents = Atom("_NET_FRAME_EXTENTS");
+    m_atomWmCheck = Atom("_NET_SUPPORTING_WM_CHECK");
 }
 
 X11Display::~X11Display() {
@@ -75,7 +114,7 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
         xcb_get_window_attributes_cookie_t attributes;
         xcb_get_geometry_cookie_t geometry;
         xcb_translate_coordinates_cookie_t position;
-        xcb_get_property_cookie_t name, netName, role, messageText, transientFor, pid;
+        xcb_get_property_cookie_t name, netName, role, messageText, transientFor, pid, state, frame;
     };
     auto property = [this](xcb_window_t w, std::uint32_t atom) {
         return xcb_get_property(m_connection, 0, w, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
@@ -87,7 +126,8 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
             {xcb_get_window_attributes(m_connection, w), xcb_get_geometry(m_connection, w),
              xcb_translate_coordinates(m_connection, w, m_root, 0, 0), property(w, m_atomName),
              property(w, m_atomNetName), property(w, m_atomRole), property(w, m_atomMessageText),
-             property(w, m_atomTransientFor), property(w, m_atomPid)});
+             property(w, m_atomTransientFor), property(w, m_atomPid), property(w, m_atomState),
+             property(w, m_atomFrameExtents)});
     }
     std::vector<XWindowState> result;
     for (int i = count; i-- > 0;) { // the tree lists bottom first
@@ -104,6 +144,8 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
         auto messageText = reply(c.messageText);
         auto transientFor = reply(c.transientFor);
         auto pid = reply(c.pid);
+        auto netState = reply(c.state);
+        auto frame = reply(c.frame);
         if (!attributes || !geometry || !position)
             continue; // the window went while we asked
         XWindowState state;
@@ -121,6 +163,13 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
         state.messageText = TextOf(messageText.get());
         state.transientFor = FirstWordOf(transientFor.get());
         state.pid = FirstWordOf(pid.get());
+        const std::vector<std::uint32_t> netStates = WordsOf(netState.get());
+        state.skipTaskbar = Holds(netStates, m_atomSkipTaskbar);
+        state.skipPager = Holds(netStates, m_atomSkipPager);
+        const std::vector<std::uint32_t> extents = WordsOf(frame.get());
+        if (extents.size() == 4)
+            state.frame = {static_cast<int>(extents[0]), static_cast<int>(extents[1]),
+                           static_cast<int>(extents[2]), static_cast<int>(extents[3])};
         result.push_back(std::move(state));
     }
     return result;
@@ -138,4 +187,53 @@ bool X11Display::HasProperty(std::uint32_t window, const char* name) {
         xcb_get_property(m_connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
         nullptr));
     return reply && reply->type != XCB_ATOM_NONE;
+}
+
+std::uint32_t X11Display::WindowProperty(std::uint32_t window, std::uint32_t atom) {
+    auto reply = Own(xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    return FirstWordOf(reply.get());
+}
+
+std::uint32_t X11Display::ActiveWindow() {
+    return WindowProperty(m_root, Atom("_NET_ACTIVE_WINDOW"));
+}
+
+std::uint32_t X11Display::WindowManagerCheck() {
+    const std::uint32_t check = WindowProperty(m_root, m_atomWmCheck);
+    // A manager that died leaves the root's property behind, pointing at a window that is gone.
+    return check != 0 && WindowProperty(check, m_atomWmCheck) == check ? check : 0;
+}
+
+std::uint32_t X11Display::SelectionOwner(const char* selection) {
+    auto reply = Own(xcb_get_selection_owner_reply(
+        m_connection, xcb_get_selection_owner(m_connection, Atom(selection)), nullptr));
+    return reply ? reply->owner : 0;
+}
+
+void X11Display::SendClientMessage(std::uint32_t to, std::uint32_t window, std::uint32_t type,
+                                   std::uint32_t eventMask, std::uint32_t data0,
+                                   std::uint32_t data1) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    event.data.data32[0] = data0;
+    event.data.data32[1] = data1;
+    xcb_send_event(m_connection, 0, to, eventMask, reinterpret_cast<const char*>(&event));
+    xcb_flush(m_connection);
+}
+
+void X11Display::RequestClose(std::uint32_t window) {
+    constexpr std::uint32_t kFromPager = 2; // the source indication of a pager or taskbar
+    SendClientMessage(m_root, window, Atom("_NET_CLOSE_WINDOW"),
+                      XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                      XCB_CURRENT_TIME, kFromPager);
+}
+
+void X11Display::SendDeleteWindow(std::uint32_t window) {
+    SendClientMessage(window, window, Atom("WM_PROTOCOLS"), XCB_EVENT_MASK_NO_EVENT,
+                      Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME);
 }

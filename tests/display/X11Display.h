@@ -1,11 +1,23 @@
 #pragma once
 
+#include "DisplayAddress.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 struct xcb_connection_t;
+
+// The window manager's frame around a client, in pixels on each side (_NET_FRAME_EXTENTS); all
+// zero where no window manager has framed it.
+struct FrameExtents {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const FrameExtents&) const = default;
+};
 
 // One window as the X server sees it, with the properties the tests judge by. Position is in
 // root coordinates.
@@ -21,13 +33,16 @@ struct XWindowState {
     std::string role;        // WM_WINDOW_ROLE
     std::string messageText; // _VESTREL_MESSAGE_TEXT, which message boxes carry
     std::uint32_t transientFor = 0;
-    std::uint32_t pid = 0; // _NET_WM_PID
+    std::uint32_t pid = 0;    // _NET_WM_PID
+    bool skipTaskbar = false; // _NET_WM_STATE holds _NET_WM_STATE_SKIP_TASKBAR
+    bool skipPager = false;   // and _NET_WM_STATE_SKIP_PAGER
+    FrameExtents frame{};
 };
 
 // A connection of the test's own to the X server, to look at windows and the focus.
 class X11Display {
 public:
-    explicit X11Display(const std::string& displayName);
+    explicit X11Display(const DisplayAddress& address);
     ~X11Display();
     X11Display(const X11Display&) = delete;
     X11Display& operator=(const X11Display&) = delete;
@@ -39,6 +54,18 @@ public:
     // The window that holds the keyboard focus (the root or 0 when none does).
     std::uint32_t InputFocus();
     bool HasProperty(std::uint32_t window, const char* name);
+    // The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 when it names none.
+    std::uint32_t ActiveWindow();
+    // The window a running EWMH window manager names as its own (_NET_SUPPORTING_WM_CHECK on the
+    // root and on that window itself), 0 while there is none.
+    std::uint32_t WindowManagerCheck();
+    // The client that owns a selection such as _NET_WM_CM_S0, 0 when none does.
+    std::uint32_t SelectionOwner(const char* selection);
+
+    // Asks the window manager to close a window, as a pager, a close box or `wmctrl -c` does.
+    void RequestClose(std::uint32_t window);
+    // Asks the window itself to close (WM_DELETE_WINDOW), as a window manager does in turn.
+    void SendDeleteWindow(std::uint32_t window);
 
 private:
     xcb_connection_t* m_connection = nullptr;
@@ -49,5 +76,13 @@ private:
     std::uint32_t m_atomMessageText = 0;
     std::uint32_t m_atomTransientFor = 0;
     std::uint32_t m_atomPid = 0;
+    std::uint32_t m_atomState = 0;
+    std::uint32_t m_atomSkipTaskbar = 0;
+    std::uint32_t m_atomSkipPager = 0;
+    std::uint32_t m_atomFrameExtents = 0;
+    std::uint32_t m_atomWmCheck = 0;
     std::uint32_t Atom(const char* name);
+    std::uint32_t WindowProperty(std::uint32_t window, std::uint32_t atom);
+    void SendClientMessage(std::uint32_t to, std::uint32_t window, std::uint32_t type,
+                           std::uint32_t eventMask, std::uint32_t data0, std::uint32_t data1);
 };

@@ -9,16 +9,15 @@ void XInput::Key(const std::string& keys) const {
     std::istringstream words(keys);
     for (std::string word; words >> word;)
         command.push_back(word);
-    RunToCompletion(command, {{"DISPLAY", m_displayName}});
+    RunToCompletion(command, m_environment);
 }
 
 void XInput::MovePointer(int x, int y) const {
-    RunToCompletion({"xdotool", "mousemove", std::to_string(x), std::to_string(y)},
-                    {{"DISPLAY", m_displayName}});
+    RunToCompletion({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}, m_environment);
 }
 
 void XInput::Click(int x, int y, int button) const {
     RunToCompletion({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click",
                      std::to_string(button)},
-                    {{"DISPLAY", m_displayName}});
+                    m_environment);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "DisplayAddress.h"
+
+#include <map>
 #include <string>
 
 // Keys and clicks through xdotool, which sends them as the X server's test extension does for a
 // person at the keyboard: keys go to the window that holds the focus.
 class XInput {
 public:
-    explicit XInput(std::string displayName) : m_displayName(std::move(displayName)) {}
+    explicit XInput(const DisplayAddress& address) : m_environment(address.ClientEnvironment()) {}
 
     // xdotool's names, one key or combination after another: "alt+u", "Up Return".
     void Key(const std::string& keys) const;
@@ -14,5 +17,5 @@ public:
     void MovePointer(int x, int y) const;
 
 private:
-    std::string m_displayName;
+    std::map<std::string, std::string> m_environment;
 };

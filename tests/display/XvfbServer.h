@@ -1,7 +1,8 @@
 #pragma once
 
-#include "support/ChildProcess.h"
+#include "DisplayAddress.h"
 #include "XwdFramebuffer.h"
+#include "support/ChildProcess.h"
 
 #include <filesystem>
 #include <memory>
@@ -20,7 +21,7 @@ public:
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
 
-    const std::string& DisplayName() const { return m_displayName; }
+    DisplayAddress Address() const { return {m_displayName}; }
     ScreenImage Capture(int left, int top, int width, int height) const {
         return m_framebuffer->Capture(left, top, width, height);
     }

@@ -187,7 +187,7 @@ TEST_F(Generator, TenQuickPressesLeaveNoZombie) {
     RunToCompletion({"xdotool", "mousemove", std::to_string(control->x + 187),
                      std::to_string(control->y + 69), "click", "--repeat", "10", "--delay", "30",
                      "1"},
-                    {{"DISPLAY", DisplayName()}});
+                    Desktop().Address().ClientEnvironment());
     ASSERT_TRUE(WaitForStarts(10));
     EXPECT_EQ(Starts().size(), 10u);
     // Each generator ends at once; wait until none is running, then none may be left unreaped.

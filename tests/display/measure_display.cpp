@@ -7,10 +7,10 @@
 // Usage: vestrel_display_bench [presses=50] [starts=10] [rss-presses=1000]
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
-#include "support/ChildProcess.h"
 #include "X11Display.h"
 #include "XvfbServer.h"
 #include "support/BmpWriter.h"
+#include "support/ChildProcess.h"
 #include "support/WaitUntil.h"
 
 #include <algorithm>
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
     const int rssPresses = argc > 3 ? std::atoi(argv[3]) : 1000;
 
     XvfbServer server;
-    X11Display display(server.DisplayName());
+    X11Display display(server.Address());
     std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-bench-XXXXXX");
     Require(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
     const std::filesystem::path folder = pattern;
@@ -159,8 +159,8 @@ int main(int argc, char** argv) {
 
     // Cold start, Vestrel and the bare window in turn, so both meet the same machine load.
     std::vector<double> vestrelStarts, bareStarts;
-    const ChildLaunch vestrel = ProgramLaunch(VESTREL_EXECUTABLE, folder, server.DisplayName());
-    const ChildLaunch bare = ProgramLaunch(VESTREL_BARE_QT_WINDOW, folder, server.DisplayName());
+    const ChildLaunch vestrel = ProgramLaunch(VESTREL_EXECUTABLE, folder, server.Address().name);
+    const ChildLaunch bare = ProgramLaunch(VESTREL_BARE_QT_WINDOW, folder, server.Address().name);
     for (int i = 0; i < starts; ++i) {
         vestrelStarts.push_back(TimeStart(
             vestrel, [&] { return BoardShows(server, kStartColour); },
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     ChildProcess program(vestrel);
     Require(WaitUntil([&] { return BoardShows(server, kStartColour); }, kLimit),
             "Vestrel did not start");
-    Pointer pointer(server.DisplayName());
+    Pointer pointer(server.Address().name);
     int pressCount = 0;
     auto press = [&] {
         const int next = pressCount % 2;

@@ -6,8 +6,7 @@ namespace {
 
 using ::PrintTo;
 
-const std::array<std::string, 6> kWords = {"abcdefg", "hijklmn", "opqrstu",
-                                           "vwxyzvw", "xyzvwxy", "zvwxyzv"};
+const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
 
 // The stop icon is a red disc and the exclamation icon a yellow triangle: count the pixels of
 // each colour in the box.
@@ -25,25 +24,25 @@ bool IsWarningYellow(std::uint32_t rgb) {
     return (rgb >> 16) >= 180 && ((rgb >> 8) & 0xFF) >= 140 && (rgb & 0xFF) <= 100;
 }
 
-testing::AssertionResult ShowsStopIcon(const XWindowState& box) {
-    std::optional<ScreenImage> image;
-    // The box may be mapped a moment before it is painted.
-    const bool red = WaitUntil(
-        [&] {
-            image = DisplayTest::Capture(box.x, box.y, box.width, box.height);
-            return CountPixels(*image, IsStopRed) >= 100;
-        },
-        kPatience);
-    const int yellow = CountPixels(*image, IsWarningYellow);
-    if (red && yellow < 20)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure()
-           << "the box shows " << CountPixels(*image, IsStopRed) << " red and " << yellow
-           << " yellow pixels, not the stop icon";
-}
-
 class MessageBox : public DisplayTest {
 protected:
+    testing::AssertionResult ShowsStopIcon(const XWindowState& box) {
+        std::optional<ScreenImage> image;
+        // The box may be mapped a moment before it is painted.
+        const bool red = WaitUntil(
+            [&] {
+                image = Capture(box.x, box.y, box.width, box.height);
+                return CountPixels(*image, IsStopRed) >= 100;
+            },
+            kPatience);
+        const int yellow = CountPixels(*image, IsWarningYellow);
+        if (red && yellow < 20)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the box shows " << CountPixels(*image, IsStopRed) << " red and " << yellow
+               << " yellow pixels, not the stop icon";
+    }
+
     // Waits for the one message box and checks its caption and text.
     std::optional<XWindowState> ExpectBox(const std::string& text) {
         std::optional<XWindowState> box = Program().WaitForMessageBox();

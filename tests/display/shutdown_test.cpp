@@ -1,6 +1,4 @@
 #include "DisplayTest.h"
-#include "XvfbServer.h"
-#include "support/BmpWriter.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -33,59 +31,34 @@ INSTANTIATE_TEST_SUITE_P(Ways, Shutdown,
                          ParamName{});
 
 // The close box belongs to the window manager's frame: a click on it makes the manager send
-// WM_DELETE_WINDOW. This test brings its own X server, so that no other test runs under a
+// WM_DELETE_WINDOW. The test brings a desktop of its own, so that no other test runs under a
 // window manager.
 class ShutdownUnderWindowManager : public DisplayTest {
 protected:
-    // Only a close button in the title bar, so it is the one small square there.
-    void WriteOpenboxConfig() {
-        WriteTextToFile(Root() / "rc.xml", "<?xml version=\"1.0\"?>\n"
-                                           "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
-                                           "  <theme><titleLayout>LC</titleLayout></theme>\n"
-                                           "</openbox_config>\n");
-    }
-
     // Windows under a frame, depth first.
-    static void CollectDescendants(X11Display& display, std::uint32_t window,
-                                   std::vector<XWindowState>& found) {
-        for (XWindowState& child : display.Children(window)) {
+    void CollectDescendants(std::uint32_t window, std::vector<XWindowState>& found) {
+        for (XWindowState& child : Display().Children(window)) {
             const std::uint32_t id = child.id;
             found.push_back(std::move(child));
-            CollectDescendants(display, id, found);
+            CollectDescendants(id, found);
         }
     }
 };
 
 TEST_F(ShutdownUnderWindowManager, CloseBoxEndsTheProgramWithinASecond) {
-    XvfbServer server;
-    X11Display display(server.DisplayName());
-    WriteOpenboxConfig();
-    ChildLaunch manager;
-    manager.argv = {"openbox", "--config-file", (Root() / "rc.xml").string()};
-    manager.environment = {{"DISPLAY", server.DisplayName()}};
-    manager.logFile = Root() / "openbox.log";
-    ChildProcess openbox(manager);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return display.HasProperty(display.Root(), "_NET_SUPPORTING_WM_CHECK"); }, kPatience))
-        << "openbox did not start";
-
-    VestrelLaunch launch = DefaultLaunch();
-    launch.displayName = server.DisplayName();
-    launch.underWindowManager = true;
-    PlaceExecutable(launch.executable);
-    VestrelProgram program(display, launch);
-    const std::optional<XWindowState> control =
-        program.WaitFor([](const XWindowState& w) { return w.mapped && w.role == "CDialog"; });
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(DesktopKind::Openbox));
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    const std::optional<XWindowState> control = Program().ControlWindow();
     ASSERT_TRUE(control) << "the control window did not appear";
 
-    // The frame is the top-level window that holds the control window; its close button is the
-    // small square at the right of its title bar, above the control window.
+    // The frame is the top-level window that holds the control window; openbox's title bar ends
+    // with the close button, the rightmost small square above the control window.
     std::optional<XWindowState> closeButton;
     ASSERT_TRUE(WaitUntil(
         [&] {
-            for (const XWindowState& frame : display.TopLevelWindows()) {
+            for (const XWindowState& frame : Display().TopLevelWindows()) {
                 std::vector<XWindowState> inside;
-                CollectDescendants(display, frame.id, inside);
+                CollectDescendants(frame.id, inside);
                 if (std::none_of(inside.begin(), inside.end(),
                                  [&](const auto& w) { return w.id == control->id; }))
                     continue;
@@ -99,9 +72,9 @@ TEST_F(ShutdownUnderWindowManager, CloseBoxEndsTheProgramWithinASecond) {
         kPatience))
         << "no close button in the control window's frame";
 
-    XInput(server.DisplayName())
-        .Click(closeButton->x + closeButton->width / 2, closeButton->y + closeButton->height / 2);
-    EXPECT_TRUE(program.EndsWithin(kEndLimit));
+    Input().Click(closeButton->x + closeButton->width / 2,
+                  closeButton->y + closeButton->height / 2);
+    EXPECT_TRUE(Program().EndsWithin(kEndLimit));
 }
 
 } // namespace

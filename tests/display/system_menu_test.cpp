@@ -1,8 +1,6 @@
 #include "DisplayTest.h"
 #include "support/WaitUntil.h"
 
-#include <set>
-
 namespace {
 
 using ::PrintTo;
@@ -11,44 +9,11 @@ using ::PrintTo;
 constexpr int kAboutWidth = 353;
 constexpr int kAboutHeight = 89;
 
-bool IsMenu(const XWindowState& w) {
-    return w.mapped && w.overrideRedirect && !w.role.starts_with("CPaiA") && w.role != "CDialog";
-}
-
-int DistinctColours(const ScreenImage& image) {
-    std::set<std::uint32_t> colours;
-    for (int y = image.Top(); y < image.Top() + image.Height(); ++y)
-        for (int x = image.Left(); x < image.Left() + image.Width(); ++x)
-            colours.insert(image.At(x, y));
-    return static_cast<int>(colours.size());
-}
-
 class SystemMenu : public DisplayTest {
 protected:
-    // Opens the menu as a person would and waits for it to be on the screen, drawn.
+    // A right click, or Alt+Space.
     std::optional<XWindowState> OpenMenu(bool byRightClick) {
-        if (byRightClick) {
-            const std::optional<XWindowState> control = Program().ControlWindow();
-            // The face of the window, away from both buttons.
-            Input().Click(control->x + 15, control->y + control->height - 15, 3);
-        } else {
-            Input().Key("alt+space");
-        }
-        std::optional<XWindowState> menu = Program().WaitFor(IsMenu);
-        EXPECT_TRUE(menu) << "no system menu appeared";
-        if (!menu)
-            return menu;
-        EXPECT_TRUE(WaitUntil(
-            [&] {
-                return DistinctColours(Capture(menu->x, menu->y, menu->width, menu->height)) > 2;
-            },
-            kPatience))
-            << "the menu window is on the screen but shows nothing";
-        return menu;
-    }
-
-    std::optional<XWindowState> WaitForAbout() {
-        return Program().WaitFor(MappedWithName("About Vestrel"));
+        return OpenSystemMenu(byRightClick ? nullptr : "alt+space");
     }
 
     testing::AssertionResult WaitForAboutClosed() {
@@ -86,7 +51,7 @@ TEST_P(SystemMenuAbout, LastEntryOpensTheAboutBoxCentredOverTheControlWindow) {
     else
         Input().Key("Up Return");
 
-    const std::optional<XWindowState> about = WaitForAbout();
+    const std::optional<XWindowState> about = WaitForAboutBox();
     ASSERT_TRUE(about) << "the About box did not open";
     const XWindowState control = *Program().ControlWindow();
     EXPECT_EQ(about->width, kAboutWidth);
@@ -94,16 +59,7 @@ TEST_P(SystemMenuAbout, LastEntryOpensTheAboutBoxCentredOverTheControlWindow) {
     EXPECT_EQ(about->transientFor, control.id);
     EXPECT_NEAR(about->x + about->width / 2.0, control.x + control.width / 2.0, 1.0);
     EXPECT_NEAR(about->y + about->height / 2.0, control.y + control.height / 2.0, 1.0);
-    // The icon at (11, 17) and the version text at (40, 10) dialog units draw something
-    // other than the dialog face.
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            const ScreenImage icon = Capture(about->x + 17, about->y + 28, 30, 32);
-            const ScreenImage text = Capture(about->x + 60, about->y + 16, 178, 13);
-            return DistinctColours(icon) >= 3 && DistinctColours(text) >= 3;
-        },
-        kPatience))
-        << "the About box shows no icon or no text";
+    EXPECT_TRUE(AboutBoxShowsIconAndText(*about));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SystemMenuAbout,
@@ -127,7 +83,7 @@ TEST_P(AboutBoxClosing, ControlWindowTakesNoInputUntilTheBoxCloses) {
     const std::optional<XWindowState> menu = OpenMenu(true);
     ASSERT_TRUE(menu);
     Input().Key("Up Return");
-    const std::optional<XWindowState> about = WaitForAbout();
+    const std::optional<XWindowState> about = WaitForAboutBox();
     ASSERT_TRUE(about);
 
     // The About box covers the middle of Update Screen; its left end shows.
@@ -153,7 +109,7 @@ TEST_F(SystemMenu, AltSpaceDoesNotPressTheFocusedButton) {
     ASSERT_NO_FATAL_FAILURE(StartVestrel());
     ASSERT_TRUE(OpenMenu(false));
     Input().Key("Escape");
-    EXPECT_TRUE(WaitUntil([&] { return !Program().Find(IsMenu); }, kPatience));
+    EXPECT_TRUE(WaitUntil([&] { return !Program().Find(IsSystemMenu); }, kPatience));
     EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
     Input().Key("F1");
     EXPECT_TRUE(Program().WaitForMessageBox()) << "the control window takes no keys";

@@ -8,10 +8,7 @@ namespace {
 
 using ::PrintTo;
 
-// Every crossing letter of a vertical word (v to z) differs from the horizontal word's (a to u),
-// so each of the nine crossings shows whose letter lies on top.
-const std::array<std::string, 6> kWords = {"abcdefg", "hijklmn", "opqrstu",
-                                           "vwxyzvw", "xyzvwxy", "zvwxyzv"};
+const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
 constexpr int kTileSharingWithTile1 = 22;
 
 class UpdateScreen : public DisplayTest {
@@ -26,25 +23,6 @@ protected:
     void PressAndWaitFor(const std::vector<TileLook>& looks) {
         ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
         ASSERT_TRUE(WaitForBoard(looks));
-    }
-
-    // Where a window stands in the stacking order: 0 is topmost.
-    int StackingPlace(std::uint32_t id) {
-        const std::vector<XWindowState> windows = Program().Windows();
-        for (std::size_t i = 0; i < windows.size(); ++i)
-            if (windows[i].id == id)
-                return static_cast<int>(i);
-        return -1;
-    }
-
-    testing::AssertionResult WaitForFocusOnTile(int k) {
-        const std::optional<XWindowState> tile = Program().Tile(k);
-        if (!tile)
-            return testing::AssertionFailure() << "tile " << k << " has no window";
-        if (WaitUntil([&] { return Display().InputFocus() == tile->id; }, kPatience))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the focus is on window " << Display().InputFocus()
-                                           << ", not on tile " << k << " (" << tile->id << ")";
     }
 };
 
@@ -112,7 +90,7 @@ TEST_P(UpdateScreenHide, KeyOnTheActiveTileHidesItUntilTheNextPress) {
     ASSERT_TRUE(tile);
     EXPECT_TRUE(tile->mapped);
     EXPECT_EQ((TileSquare{tile->x, tile->y}), SquareOfTile(41));
-    EXPECT_EQ(StackingPlace(tile->id), 0);
+    EXPECT_EQ(Program().StackingPlace(tile->id), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, UpdateScreenHide, testing::Values("Return", "Escape"));
@@ -131,13 +109,15 @@ TEST_F(UpdateScreen, HorizontalTileClickedToTheTopGoesBackUnderItsPartner) {
         WaitUntil([&] { return !Program().Tile(kTileSharingWithTile1)->mapped; }, kPatience));
     const std::uint32_t tile1 = Program().Tile(1)->id;
     const std::uint32_t tile22 = Program().Tile(kTileSharingWithTile1)->id;
-    ASSERT_GT(StackingPlace(tile1), StackingPlace(tile22));
+    ASSERT_GT(Program().StackingPlace(tile1), Program().StackingPlace(tile22));
     Input().Click(square.x + 45, square.y + 45);
-    ASSERT_TRUE(WaitUntil([&] { return StackingPlace(tile1) < StackingPlace(tile22); }, kPatience))
+    ASSERT_TRUE(
+        WaitUntil([&] { return Program().StackingPlace(tile1) < Program().StackingPlace(tile22); },
+                  kPatience))
         << "the click did not raise tile 1";
 
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));
-    EXPECT_LT(StackingPlace(tile22), StackingPlace(tile1));
+    EXPECT_LT(Program().StackingPlace(tile22), Program().StackingPlace(tile1));
     EXPECT_TRUE(Program().Tile(kTileSharingWithTile1)->mapped);
 }
 

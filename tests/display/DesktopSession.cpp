@@ -1,0 +1,179 @@
+#include "DesktopSession.h"
+
+#include "support/WaitUntil.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Starting a manager on a busy machine with two cores can take seconds; only a fault takes this.
+constexpr std::chrono::seconds kStartLimit{30};
+constexpr std::chrono::seconds kEndLimit{5};
+
+struct Recipe {
+    DesktopKind kind;
+    const char* name;
+    std::vector<std::string> manager; // none for the bare server
+    bool sessionBus;                  // GNOME's and Xfce's managers want a D-Bus session
+    bool compositing;                 // it draws the screen, and is ready once it owns that
+};
+
+const std::vector<Recipe>& Recipes() {
+    const std::string screen =
+        std::to_string(XvfbServer::kScreenWidth) + "x" + std::to_string(XvfbServer::kScreenHeight);
+    static const std::vector<Recipe> recipes = {
+        {DesktopKind::BareXvfb, "BareXvfb", {}, false, false},
+        {DesktopKind::Openbox, "Openbox", {"openbox"}, false, false},
+        {DesktopKind::Metacity, "Metacity", {"metacity"}, true, true},
+        {DesktopKind::MutterX11, "MutterX11", {"mutter", "--x11", "--replace"}, true, true},
+        {DesktopKind::Xfwm4, "Xfwm4", {"xfwm4"}, true, true},
+        {DesktopKind::Icewm, "Icewm", {"icewm"}, false, false},
+        {DesktopKind::MutterWayland,
+         "MutterWayland",
+         {"mutter", "--wayland", "--headless", "--virtual-monitor", screen},
+         true,
+         false},
+    };
+    return recipes;
+}
+
+const Recipe& RecipeOf(DesktopKind kind) {
+    for (const Recipe& recipe : Recipes())
+        if (recipe.kind == kind)
+            return recipe;
+    throw std::invalid_argument("no such desktop");
+}
+
+std::string LastLinesOf(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    std::string text;
+    for (std::size_t i = lines.size() > 10 ? lines.size() - 10 : 0; i < lines.size(); ++i)
+        text += "\n  " + lines[i];
+    return text;
+}
+
+// A folder only its owner may enter, as D-Bus, dconf and mutter want their runtime folder.
+std::filesystem::path PrivateFolder(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    return path;
+}
+
+ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& folder) {
+    ChildLaunch launch;
+    if (recipe.sessionBus)
+        launch.argv = {"dbus-run-session", "--"};
+    launch.argv.insert(launch.argv.end(), recipe.manager.begin(), recipe.manager.end());
+    // No accessibility bus, and settings from their defaults, not from the user's files or dconf
+    // database: fewer processes to start, and the same settings on every machine.
+    launch.environment = {{"NO_AT_BRIDGE", "1"},
+                          {"GSETTINGS_BACKEND", "memory"},
+                          {"XDG_CONFIG_HOME", (folder / "config").string()},
+                          {"XDG_RUNTIME_DIR", PrivateFolder(folder / "runtime").string()},
+                          {"WAYLAND_DISPLAY", ""}};
+    launch.logFile = folder / "window-manager.log";
+    launch.ownProcessGroup = true;
+    // dbus-run-session ends its bus when its child ends, which the child does when its display
+    // goes: killing it first would leave the bus behind.
+    launch.endsWithTest = !recipe.sessionBus;
+    return launch;
+}
+
+} // namespace
+
+std::string NameOf(DesktopKind kind) {
+    return RecipeOf(kind).name;
+}
+
+DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder)
+    : m_kind(kind) {
+    if (kind == DesktopKind::MutterWayland) {
+        StartUnderXWayland(folder);
+        return;
+    }
+    m_xvfb = std::make_unique<XvfbServer>();
+    m_address = m_xvfb->Address();
+    m_display = std::make_unique<X11Display>(m_address);
+    if (HasWindowManager())
+        StartManager(folder);
+}
+
+DesktopSession::~DesktopSession() {
+    m_display.reset();
+    if (m_keepAlive >= 0) {
+        // Mutter ends when the command it runs ends, and takes XWayland and its bus with it.
+        close(m_keepAlive);
+        m_manager->WaitForExit(kEndLimit);
+    }
+    m_manager.reset();
+    m_xvfb.reset();
+}
+
+ScreenImage DesktopSession::Capture(int left, int top, int width, int height) const {
+    if (!m_xvfb)
+        throw std::logic_error(NameOf(m_kind) + " has no screen to capture");
+    return m_xvfb->Capture(left, top, width, height);
+}
+
+void DesktopSession::StartManager(const std::filesystem::path& folder) {
+    ChildLaunch launch = ManagerLaunch(RecipeOf(m_kind), folder);
+    launch.environment["DISPLAY"] = m_address.name;
+    m_manager = std::make_unique<ChildProcess>(launch);
+    WaitUntilManaged(launch.logFile);
+}
+
+// Mutter runs a command of ours once XWayland is up: it writes where XWayland is and then
+// reads a pipe until the test closes it, at its end or at its death.
+void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
+    const std::filesystem::path keepAlive = folder / "keep-alive";
+    const std::filesystem::path where = folder / "xwayland-display";
+    std::filesystem::create_directories(folder);
+    if (mkfifo(keepAlive.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make " + keepAlive.string() + ": " + std::strerror(errno));
+    // Open for reading too, so that neither end waits for the other to open.
+    m_keepAlive = open(keepAlive.c_str(), O_RDWR | O_CLOEXEC);
+    if (m_keepAlive < 0)
+        throw std::runtime_error("cannot open " + keepAlive.string());
+
+    ChildLaunch launch = ManagerLaunch(RecipeOf(m_kind), folder);
+    launch.environment["DISPLAY"] = "";
+    launch.argv.insert(launch.argv.end(),
+                       {"--", "sh", "-c",
+                        "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1.new\" && "
+                        "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null",
+                        "sh", where.string(), keepAlive.string()});
+    m_manager = std::make_unique<ChildProcess>(launch);
+    if (!WaitUntil([&] { return std::filesystem::exists(where) || m_manager->Poll(); },
+                   kStartLimit) ||
+        !std::filesystem::exists(where))
+        throw std::runtime_error("mutter did not start XWayland:" + LastLinesOf(launch.logFile));
+    std::ifstream lines(where);
+    std::getline(lines, m_address.name);
+    std::string authority;
+    std::getline(lines, authority);
+    m_address.authorityFile = authority;
+    m_display = std::make_unique<X11Display>(m_address);
+    WaitUntilManaged(launch.logFile);
+}
+
+void DesktopSession::WaitUntilManaged(const std::filesystem::path& log) {
+    const bool compositing = RecipeOf(m_kind).compositing;
+    auto ready = [&] {
+        return m_display->WindowManagerCheck() != 0 &&
+               (!compositing || m_display->SelectionOwner("_NET_WM_CM_S0") != 0);
+    };
+    if (!WaitUntil([&] { return ready() || m_manager->Poll(); }, kStartLimit) || !ready())
+        throw std::runtime_error(NameOf(m_kind) +
+                                 " did not take over the screen:" + LastLinesOf(log));
+}

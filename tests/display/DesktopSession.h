@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DisplayAddress.h"
+#include "ScreenImage.h"
+#include "X11Display.h"
+#include "XvfbServer.h"
+#include "support/ChildProcess.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+// The desktops the display tests run on: the bare X server, the window managers Debian users
+// meet on it, and mutter as a Wayland compositor that runs X programs through XWayland.
+enum class DesktopKind { BareXvfb, Openbox, Metacity, MutterX11, Xfwm4, Icewm, MutterWayland };
+
+inline constexpr std::array kAllDesktops = {
+    DesktopKind::BareXvfb, DesktopKind::Openbox, DesktopKind::Metacity,     DesktopKind::MutterX11,
+    DesktopKind::Xfwm4,    DesktopKind::Icewm,   DesktopKind::MutterWayland};
+
+// "Openbox", "MutterWayland": a name fit for a test's name.
+std::string NameOf(DesktopKind kind);
+inline void PrintTo(DesktopKind kind, std::ostream* os) {
+    *os << NameOf(kind);
+}
+
+// An X display of one kind, ready to use: its window manager (if any) runs and has taken over
+// the screen. Everything it started ends with it, and with the test process should that die.
+class DesktopSession {
+public:
+    // The folder takes the window manager's log and its runtime files; it must outlive the
+    // session.
+    DesktopSession(DesktopKind kind, const std::filesystem::path& folder);
+    ~DesktopSession();
+    DesktopSession(const DesktopSession&) = delete;
+    DesktopSession& operator=(const DesktopSession&) = delete;
+
+    DesktopKind Kind() const { return m_kind; }
+    const DisplayAddress& Address() const { return m_address; }
+    X11Display& Display() { return *m_display; }
+    bool HasWindowManager() const { return m_kind != DesktopKind::BareXvfb; }
+    // Xvfb keeps the screen in a file; rootless XWayland has no screen of its own to read.
+    bool HasPixels() const { return m_xvfb != nullptr; }
+    // A rectangle of the screen, exactly as it shows; only where HasPixels().
+    ScreenImage Capture(int left, int top, int width, int height) const;
+
+private:
+    void StartUnderXWayland(const std::filesystem::path& folder);
+    void StartManager(const std::filesystem::path& folder);
+    void WaitUntilManaged(const std::filesystem::path& log);
+
+    DesktopKind m_kind;
+    std::unique_ptr<XvfbServer> m_xvfb;
+    std::unique_ptr<ChildProcess> m_manager;
+    int m_keepAlive = -1; // the writing end of the pipe whose end ends an XWayland session
+    DisplayAddress m_address;
+    std::unique_ptr<X11Display> m_display;
+};

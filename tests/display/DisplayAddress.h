@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+// How a client reaches an X server: its display name, and the authority file with its cookie
+// where the server asks for one (XWayland under mutter does; the tests' Xvfb does not).
+struct DisplayAddress {
+    std::string name;
+    std::filesystem::path authorityFile{};
+
+    // The variables an X client started by the test needs; an empty value removes a variable,
+    // so that the test's own XAUTHORITY never leaks into another server's clients.
+    std::map<std::string, std::string> ClientEnvironment() const {
+        return {{"DISPLAY", name}, {"XAUTHORITY", authorityFile.string()}};
+    }
+};

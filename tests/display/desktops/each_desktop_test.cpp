@@ -1,0 +1,239 @@
+// The program as a person meets it on each desktop: the bare X server, each window manager, and
+// mutter running it through XWayland. Each case starts a desktop of its own, so that no case
+// inherits a window manager's state from another.
+#include "BoardFiles.h"
+#include "BoardGeometry.h"
+#include "DisplayTest.h"
+#include "support/WaitUntil.h"
+
+#include <map>
+#include <tuple>
+
+namespace {
+
+using ::PrintTo;
+
+// Where the control window's frame stands: (350, 350) dialog units. Its client area is 320 x 90
+// dialog units.
+constexpr int kControlLeft = 525;
+constexpr int kControlTop = 569;
+constexpr int kControlWidth = 480;
+constexpr int kControlHeight = 146;
+constexpr std::chrono::milliseconds kEndLimit{1'000};
+
+const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
+// Every word backwards, so that the second press changes every tile's picture.
+const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", "utsrqpo",
+                                                   "wvzyxwv", "yxwvzyx", "vzyxwvz"};
+
+struct Rectangle {
+    double left, top, width, height;
+    double CentreX() const { return left + width / 2; }
+    double CentreY() const { return top + height / 2; }
+};
+
+// The window with the frame its window manager gave it, as a person sees it.
+Rectangle OuterRectangle(const XWindowState& w) {
+    return {static_cast<double>(w.x - w.frame.left), static_cast<double>(w.y - w.frame.top),
+            static_cast<double>(w.width + w.frame.left + w.frame.right),
+            static_cast<double>(w.height + w.frame.top + w.frame.bottom)};
+}
+
+class OnADesktop : public DisplayTest {
+protected:
+    void StartOn(DesktopKind kind) {
+        // Only the test of the start state refuses shadows over the board, so that they fail
+        // that one test, not all.
+        AllowShadowsOnTheBoard();
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind));
+        WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
+        WriteGridFile(Work(), kWords);
+        ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    }
+
+    std::optional<XWindowState> Control() {
+        std::optional<XWindowState> control = Program().ControlWindow();
+        EXPECT_TRUE(control) << "no control window";
+        return control;
+    }
+
+    // What the stacking gets wrong that a person would see: every tile lies above the control
+    // window, tile 41 above all, and where two tiles share a square the vertical word's tile
+    // (the higher index) lies above.
+    std::string StackingFaults() {
+        std::map<std::string, int> place;
+        const std::vector<XWindowState> windows = Program().Windows();
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            place[windows[i].role] = static_cast<int>(i);
+        const auto placeOf = [&](int k) { return place[RoleOfTile(k)]; };
+        std::string belowControl, aboveTile41, faults;
+        for (int k = 0; k < kTileCount; ++k) {
+            if (placeOf(k) > place["CDialog"])
+                belowControl += " " + std::to_string(k);
+            if (k != 41 && placeOf(k) < placeOf(41))
+                aboveTile41 += " " + std::to_string(k);
+            for (int j = 0; j < k; ++j)
+                if (SquareOfTile(j) == SquareOfTile(k) && placeOf(j) < placeOf(k))
+                    faults += "\n  tile " + std::to_string(j) + " lies above tile " +
+                              std::to_string(k) + " on their square";
+        }
+        if (!belowControl.empty())
+            faults += "\n  tiles below the control window:" + belowControl;
+        if (!aboveTile41.empty())
+            faults += "\n  tiles above tile 41:" + aboveTile41;
+        return faults;
+    }
+
+    // Only the control window may have a taskbar entry: every other window of the program is
+    // owned by it, so window managers list it under the control window, or not at all.
+    std::string OwnershipFaults() {
+        const std::optional<XWindowState> control = Control();
+        if (!control)
+            return "\n  no control window";
+        std::string faults;
+        if (control->skipTaskbar)
+            faults += "\n  the control window has no taskbar entry";
+        for (const XWindowState& w : Program().Windows()) {
+            if (!w.mapped || w.overrideRedirect || w.id == control->id)
+                continue;
+            const std::string name = w.role + " \"" + w.name + "\"";
+            if (!w.skipTaskbar)
+                faults += "\n  " + name + " has a taskbar entry";
+            if (!w.skipPager)
+                faults += "\n  " + name + " shows in the pager";
+            if (w.transientFor != control->id)
+                faults += "\n  " + name + " is not transient for the control window";
+        }
+        return faults;
+    }
+
+    void PressAndWaitFor(const std::array<std::string, 6>& words) {
+        ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+        ASSERT_TRUE(WaitForBoard(GridLooks(words)));
+    }
+
+    // Where nothing looks for a close request (no window manager), the request goes to the
+    // window itself, as a window manager would pass it on.
+    void RequestClose(const XWindowState& window) {
+        if (Desktop().HasWindowManager())
+            Display().RequestClose(window.id);
+        else
+            Display().SendDeleteWindow(window.id);
+    }
+};
+
+class OnEachDesktop : public OnADesktop, public testing::WithParamInterface<DesktopKind> {
+protected:
+    void SetUp() override {
+        OnADesktop::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartOn(GetParam()));
+    }
+};
+
+TEST_P(OnEachDesktop, StartsWithTheBoardInPlaceAndTheControlWindowActive) {
+    if (Desktop().HasPixels()) {
+        EXPECT_EQ(BoardMismatch(CaptureBoard(), StartLooks()), "") << "shadows fall over the board";
+    }
+    EXPECT_EQ(Program().TilesOffTheirSquares(), "");
+    EXPECT_EQ(StackingFaults(), "");
+    const std::optional<XWindowState> control = Control();
+    ASSERT_TRUE(control);
+    const Rectangle outer = OuterRectangle(*control);
+    EXPECT_EQ(outer.left, kControlLeft);
+    EXPECT_EQ(outer.top, kControlTop);
+    EXPECT_EQ(control->width, kControlWidth);
+    EXPECT_EQ(control->height, kControlHeight);
+    EXPECT_TRUE(WaitUntil([&] { return Display().InputFocus() == control->id; }, kPatience))
+        << "the keyboard focus is on window " << Display().InputFocus()
+        << ", not on the control window " << control->id;
+    if (Desktop().HasWindowManager()) {
+        EXPECT_EQ(Display().ActiveWindow(), control->id) << "the control window is not active";
+    }
+}
+
+TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    ASSERT_TRUE(WaitForFocusOnTile(41));
+    EXPECT_EQ(StackingFaults(), "");
+
+    Input().Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience))
+        << "Enter did not hide tile 41";
+    EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
+
+    WriteGridFile(Work(), kReversedWords);
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kReversedWords));
+    EXPECT_EQ(Program().TilesOffTheirSquares(), "");
+    EXPECT_EQ(StackingFaults(), "");
+    EXPECT_TRUE(WaitForFocusOnTile(41));
+}
+
+TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
+    EXPECT_EQ(OwnershipFaults(), "");
+    // A window manager drops a window's state when the window is hidden; a tile shown again must
+    // still be left out.
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    ASSERT_TRUE(WaitForFocusOnTile(41));
+    Input().Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience));
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    EXPECT_EQ(OwnershipFaults(), "");
+}
+
+TEST_P(OnEachDesktop, EnterRightAfterStartEndsTheProgram) {
+    Input().Key("Return");
+    EXPECT_TRUE(Program().EndsWithin(kEndLimit));
+}
+
+TEST_P(OnEachDesktop, CloseRequestEndsTheProgramLeavingNoWindow) {
+    const std::optional<XWindowState> control = Control();
+    ASSERT_TRUE(control);
+    RequestClose(*control);
+    EXPECT_TRUE(Program().EndsWithin(kEndLimit));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnEachDesktop, testing::ValuesIn(kAllDesktops),
+                         [](const testing::TestParamInfo<DesktopKind>& p) {
+                             return NameOf(p.param);
+                         });
+
+struct MenuWay {
+    const char* name;
+    const char* keys; // none: a right click
+};
+
+class AboutOnEachDesktop : public OnADesktop,
+                           public testing::WithParamInterface<std::tuple<DesktopKind, MenuWay>> {
+protected:
+    void SetUp() override {
+        OnADesktop::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartOn(std::get<0>(GetParam())));
+    }
+};
+
+TEST_P(AboutOnEachDesktop, SystemMenuOpensTheAboutBoxCentredOverTheControlWindow) {
+    ASSERT_TRUE(OpenSystemMenu(std::get<1>(GetParam()).keys));
+    Input().Key("Up Return"); // from no selection, Up reaches the last entry
+    const std::optional<XWindowState> about = WaitForAboutBox();
+    ASSERT_TRUE(about) << "the About box did not open";
+    const std::optional<XWindowState> control = Control();
+    ASSERT_TRUE(control);
+    EXPECT_EQ(about->transientFor, control->id);
+    const Rectangle box = OuterRectangle(*about);
+    const Rectangle owner = OuterRectangle(*control);
+    EXPECT_NEAR(box.CentreX(), owner.CentreX(), 1.0);
+    EXPECT_NEAR(box.CentreY(), owner.CentreY(), 1.0);
+    if (Desktop().HasPixels()) {
+        EXPECT_TRUE(AboutBoxShowsIconAndText(*about));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AboutOnEachDesktop,
+                         testing::Combine(testing::ValuesIn(kAllDesktops),
+                                          testing::Values(MenuWay{"RightClick", nullptr},
+                                                          MenuWay{"ShiftF10", "shift+F10"})),
+                         [](const testing::TestParamInfo<std::tuple<DesktopKind, MenuWay>>& p) {
+                             return NameOf(std::get<0>(p.param)) + std::get<1>(p.param).name;
+                         });
+
+} // namespace
