@@ -219,6 +219,7 @@ TEST_P(AboutOnEachDesktop, SystemMenuOpensTheAboutBoxCentredOverTheControlWindow
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
     EXPECT_EQ(about->transientFor, control->id);
+    EXPECT_TRUE(about->skipTaskbar) << "the About box has a taskbar entry of its own";
     const Rectangle box = OuterRectangle(*about);
     const Rectangle owner = OuterRectangle(*control);
     EXPECT_NEAR(box.CentreX(), owner.CentreX(), 1.0);
