@@ -272,6 +272,20 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         }
         return 0;
+    case WM_KEYDOWN:
+        // Shift+F10 and the Menu key ask for the context menu, as they do everywhere.
+        if (wParam == VK_APPS || (wParam == VK_F10 && (lParam & KF_LAYER_SHIFT)))
+            SendMessageA(System().TopLevelOf(m_hWnd), WM_CONTEXTMENU,
+                         reinterpret_cast<WPARAM>(m_hWnd), -1);
+        return 0;
+    case WM_CONTEXTMENU:
+        // A dialog has no context menu of its own, so the keys and the right click open its
+        // system menu: on X11 the window manager's menu cannot carry the program's entries, and
+        // most managers keep Alt+Space for themselves.
+        if (const WindowRecord* r = System().Record(m_hWnd);
+            r != nullptr && r->systemMenu != nullptr)
+            SendMessage(WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
     case WM_SYSKEYDOWN: {
         // Alt+F4 and Alt+Space speak to the top-level window, whichever control has the focus.
         HWND top = System().TopLevelOf(m_hWnd);

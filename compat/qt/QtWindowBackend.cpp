@@ -8,7 +8,7 @@
 #include "MessageBox.h"
 #include "Resources.h"
 #include "WindowSystem.h"
-#include "X11Text.h"
+#include "X11Properties.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,7 +55,10 @@ Qt::WindowFlags FlagsFor(HWND hWnd) {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         return flags;
     }
-    return Qt::Window | Qt::FramelessWindowHint;
+    // An owned popup (a letter tile) must be transient for its owner, which Qt gives only to
+    // the transient kinds; a utility window is the one of those that window managers neither
+    // centre over its owner nor focus when it maps.
+    return (hWnd->owner != nullptr ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
 }
 
 UINT KeyCodeOf(int key) {
@@ -74,6 +77,10 @@ UINT KeyCodeOf(int key) {
         return VK_F1;
     case Qt::Key_F4:
         return VK_F4;
+    case Qt::Key_F10:
+        return VK_F10;
+    case Qt::Key_Menu:
+        return VK_APPS;
     default:
         if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
             return static_cast<UINT>(key);
@@ -146,6 +153,10 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
             window->setWindowRole(
                 QString::fromLatin1(hWnd->object->GetRuntimeClass()->m_lpszClassName));
         window->setFocusPolicy(Qt::StrongFocus);
+        // The layer says which window is active; a window manager must not hand the keyboard
+        // to each owned window as it maps.
+        if (hWnd->owner != nullptr)
+            window->setAttribute(Qt::WA_ShowWithoutActivating);
         m_widgets[hWnd] = window;
     } else {
         QWidget* parent = WidgetOf(hWnd->parent);
@@ -206,8 +217,10 @@ QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
     widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
     widget->move(hWnd->rect.left, hWnd->rect.top);
     widget->winId();
-    if (owner != nullptr)
+    if (owner != nullptr) {
         widget->windowHandle()->setTransientParent(owner->windowHandle());
+        MarkAsOwnedWindow(widget);
+    }
     // X puts a new window on top of its siblings.
     m_mirroredStacking.insert(m_mirroredStacking.begin(), hWnd);
     m_stackingDirty = true;
@@ -324,8 +337,10 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     if (type & MB_SYSTEMMODAL)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.winId();
-    if (QWidget* ownerWidget = CreateNativeWindow(owner))
+    if (QWidget* ownerWidget = CreateNativeWindow(owner)) {
         box.windowHandle()->setTransientParent(ownerWidget->windowHandle());
+        MarkAsOwnedWindow(&box);
+    }
     bool done = false;
     QObject::connect(&box, &QMessageBox::finished, &box, [&done] { done = true; });
     box.show();

@@ -39,8 +39,9 @@ class ControlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AfxSetResourceModule(&VestrelResourceModule());
-        WriteBytesToFile(folder.path() / "StartN.bmp",
-                         MakeBmpFrom(2, 2, [](int, int y) { return (y == 0 ? kTop : kBottom) & 0xFFFFFFu; }));
+        WriteBytesToFile(folder.path() / "StartN.bmp", MakeBmpFrom(2, 2, [](int, int y) {
+                             return (y == 0 ? kTop : kBottom) & 0xFFFFFFu;
+                         }));
     }
 
     HWND ControlWindow() const {
@@ -84,7 +85,8 @@ TEST_F(ControlWindowTest, StartsWithTheLatticeAndEndsWithTheTilesGoneBeforeTheir
     EXPECT_TRUE(screen.messageBoxes.empty());
 }
 
-TEST_F(ControlWindowTest, StartUpCreatesTilesHiddenThenPlacesThemInOrderAndShowsTheControlWindowLast) {
+TEST_F(ControlWindowTest,
+       StartUpCreatesTilesHiddenThenPlacesThemInOrderAndShowsTheControlWindowLast) {
     app.InitInstance();
     std::vector<std::string> expected{"create Vestrel"};
     for (int k = 0; k < 42; ++k)
@@ -160,7 +162,8 @@ struct KeyCase {
     const char* expectedMessage;
 };
 
-class ControlWindowKeys : public ControlWindowTest, public ::testing::WithParamInterface<KeyCase> {};
+class ControlWindowKeys : public ControlWindowTest,
+                          public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ControlWindowKeys, EndTheWindowOrPressTheButton) {
     const KeyCase& c = GetParam();
@@ -189,19 +192,42 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"AltX", WM_SYSKEYDOWN, 'X', IDOK, nullptr},
                       KeyCase{"BareXOnAButton", WM_KEYDOWN, 'X', IDOK, nullptr},
                       KeyCase{"AltU", WM_SYSKEYDOWN, 'U', -1, "outfile05.txt was not found."},
-                      KeyCase{"BareUOnAButton", WM_KEYDOWN, 'U', -1, "outfile05.txt was not found."},
+                      KeyCase{"BareUOnAButton", WM_KEYDOWN, 'U', -1,
+                              "outfile05.txt was not found."},
                       KeyCase{"SpacePressesTheFocusedExit", WM_KEYDOWN, VK_SPACE, IDOK, nullptr},
                       KeyCase{"F1AsksForHelp", WM_KEYDOWN, VK_F1, -1, "Failed to launch help."},
                       KeyCase{"AltSpaceOpensTheMenuOnly", WM_SYSKEYDOWN, VK_SPACE, -1, nullptr}),
     [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(ControlWindowTest, AltSpaceOpensTheSystemMenuWithoutPressingTheButton) {
-    screen.script.push_back([&] { PostMessageA(ControlWindow(), WM_SYSKEYDOWN, VK_SPACE, KF_LAYER_ALT); });
+// The keys reach the focused Exit button first; none of them may press it.
+struct MenuKeyCase {
+    const char* name;
+    UINT message;
+    UINT key;
+    LPARAM flags;
+    int menusShown;
+};
+
+class ControlWindowMenuKeys : public ControlWindowTest,
+                              public ::testing::WithParamInterface<MenuKeyCase> {};
+
+TEST_P(ControlWindowMenuKeys, OpenTheSystemMenuWithoutPressingTheButton) {
+    const MenuKeyCase& c = GetParam();
+    screen.script.push_back(
+        [&] { PostMessageA(WindowSystem::Instance().FocusWindow(), c.message, c.key, c.flags); });
     CBoardDlg dlg;
     app.m_pMainWnd = &dlg;
     EXPECT_EQ(dlg.DoModal(), -1);
-    EXPECT_EQ(screen.systemMenusShown, 1);
+    EXPECT_EQ(screen.systemMenusShown, c.menusShown);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ControlWindowMenuKeys,
+    ::testing::Values(MenuKeyCase{"AltSpace", WM_SYSKEYDOWN, VK_SPACE, KF_LAYER_ALT, 1},
+                      MenuKeyCase{"ShiftF10", WM_KEYDOWN, VK_F10, KF_LAYER_SHIFT, 1},
+                      MenuKeyCase{"MenuKey", WM_KEYDOWN, VK_APPS, 0, 1},
+                      MenuKeyCase{"F10Alone", WM_KEYDOWN, VK_F10, 0, 0}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ControlWindowTest, TabMovesTheFocusFromExitToUpdateScreenAndBack) {
     std::vector<int> focusIds;
@@ -209,11 +235,13 @@ TEST_F(ControlWindowTest, TabMovesTheFocusFromExitToUpdateScreenAndBack) {
     auto tab = [&](LPARAM flags) {
         return [=, this] { PostMessageA(ControlWindow(), WM_KEYDOWN, VK_TAB, flags); };
     };
-    screen.script = {recordFocus, tab(0), recordFocus, tab(0), recordFocus, tab(KF_LAYER_SHIFT), recordFocus};
+    screen.script = {recordFocus,         tab(0),     recordFocus, tab(0), recordFocus,
+                     tab(KF_LAYER_SHIFT), recordFocus};
     CBoardDlg dlg;
     app.m_pMainWnd = &dlg;
     dlg.DoModal();
-    EXPECT_EQ(focusIds, (std::vector<int>{IDC_EXIT, IDC_UPDATE_SCREEN, IDC_EXIT, IDC_UPDATE_SCREEN}));
+    EXPECT_EQ(focusIds,
+              (std::vector<int>{IDC_EXIT, IDC_UPDATE_SCREEN, IDC_EXIT, IDC_UPDATE_SCREEN}));
 }
 
 TEST_F(ControlWindowTest, FileErrorBoxCarriesTheStopIconAndTheApplicationName) {

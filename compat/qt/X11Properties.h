@@ -8,3 +8,8 @@ class QWidget;
 // so that tools outside the process (screen readers' bridges, display tests) can read what the
 // box says. Does nothing off X11.
 void PublishMessageText(QWidget* box, const QString& text);
+
+// Keeps a window that another window owns out of taskbars, pagers and Alt+Tab lists: only the
+// program's unowned window stands for it there. Must come after the X window is made and before
+// it is first mapped, when window managers read the state. Does nothing off X11.
+void MarkAsOwnedWindow(QWidget* window);

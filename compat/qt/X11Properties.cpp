@@ -1,0 +1,54 @@
+#include "X11Properties.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (reply == nullptr)
+        return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+xcb_connection_t* Connection() {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+} // namespace
+
+void PublishMessageText(QWidget* box, const QString& text) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    const QByteArray bytes = text.toUtf8();
+    const auto window = static_cast<xcb_window_t>(box->winId());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
+                        Atom(connection, "_VESTREL_MESSAGE_TEXT"), Atom(connection, "UTF8_STRING"),
+                        8, static_cast<uint32_t>(bytes.size()), bytes.constData());
+    xcb_flush(connection);
+}
+
+void MarkAsOwnedWindow(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    // Asked once: the program keeps one connection, and 42 tiles should not cost 126 round trips.
+    static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    static const std::array<xcb_atom_t, 2> skip = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                                   Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    // Qt merges its own states into what the property holds when it maps the window.
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(skip.size()), skip.data());
+}
