@@ -147,7 +147,18 @@ testing::AssertionResult DisplayTest::WaitForBoard(const std::vector<TileLook>& 
     };
     if (WaitUntil(shown, kPatience))
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "the board does not show what it should:" << mismatch;
+    testing::AssertionResult failure = testing::AssertionFailure()
+                                       << "the board does not show what it should:" << mismatch;
+    if (Desktop().HasPixels()) {
+        const std::optional<ScreenImage> painted = Program().BoardAsPainted();
+        const std::string inWindows = painted ? BoardMismatch(*painted, looks) : "";
+        failure << "\nwhile the tiles' own windows hold "
+                << (!painted ? "pictures that cannot be read"
+                    : inWindows.empty()
+                        ? "the right pictures: the screen was not brought up to date"
+                        : "these:" + inWindows);
+    }
+    return failure;
 }
 
 testing::AssertionResult DisplayTest::WaitForFocusOnTile(int k) {

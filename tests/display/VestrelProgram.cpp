@@ -99,6 +99,27 @@ std::string VestrelProgram::TilesOffTheirSquares() {
     return report;
 }
 
+std::optional<ScreenImage> VestrelProgram::BoardAsPainted() {
+    constexpr int kBoardLeft = 100;
+    constexpr int kBoardTop = 40;
+    constexpr int kBoardSize = 420;
+    std::vector<std::uint32_t> pixels(std::size_t(kBoardSize) * kBoardSize);
+    for (int k : TopTilesOfSquares()) {
+        const std::optional<XWindowState> tile = Tile(k);
+        const TileSquare square = SquareOfTile(k);
+        const std::optional<ScreenImage> picture =
+            tile ? m_display.WindowPicture(*tile) : std::nullopt;
+        if (!picture)
+            return std::nullopt;
+        for (int dy = 0; dy < kTileSize; ++dy)
+            for (int dx = 0; dx < kTileSize; ++dx)
+                pixels[std::size_t(square.y - kBoardTop + dy) * kBoardSize +
+                       std::size_t(square.x - kBoardLeft + dx)] =
+                    picture->At(picture->Left() + dx, picture->Top() + dy);
+    }
+    return ScreenImage(kBoardLeft, kBoardTop, kBoardSize, kBoardSize, std::move(pixels));
+}
+
 std::vector<XWindowState> VestrelProgram::MessageBoxes() {
     std::vector<XWindowState> boxes = Windows();
     std::erase_if(boxes, [](const XWindowState& w) { return !w.mapped || w.messageText.empty(); });

@@ -44,6 +44,10 @@ public:
     std::optional<XWindowState> Tile(int k);
     // Empty when all 42 tiles are on the screen at their squares, else which are not.
     std::string TilesOffTheirSquares();
+    // The board as the top tiles' own windows hold it, each in its square, whatever the screen
+    // shows: with the screen, it tells a tile that was not painted from a screen that was not
+    // brought up to date. None when a tile's picture cannot be read.
+    std::optional<ScreenImage> BoardAsPainted();
     // Where a window stands among the program's windows: 0 is topmost, -1 when it is not one.
     int StackingPlace(std::uint32_t id);
     // The message boxes on the screen, topmost first.

@@ -237,3 +237,27 @@ void X11Display::SendDeleteWindow(std::uint32_t window) {
     SendClientMessage(window, window, Atom("WM_PROTOCOLS"), XCB_EVENT_MASK_NO_EVENT,
                       Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME);
 }
+
+std::optional<ScreenImage> X11Display::WindowPicture(const XWindowState& window) {
+    auto reply =
+        Own(xcb_get_image_reply(m_connection,
+                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window.id, 0,
+                                              0, static_cast<std::uint16_t>(window.width),
+                                              static_cast<std::uint16_t>(window.height), ~0u),
+                                nullptr));
+    const std::size_t count =
+        static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height);
+    if (!reply || reply->depth != 24 ||
+        static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) != 4 * count)
+        return std::nullopt;
+    const std::uint8_t* data = xcb_get_image_data(reply.get());
+    const bool lsbFirst =
+        xcb_get_setup(m_connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+    std::vector<std::uint32_t> pixels(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* p = data + 4 * i;
+        pixels[i] = lsbFirst ? std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]
+                             : std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    }
+    return ScreenImage(window.x, window.y, window.width, window.height, std::move(pixels));
+}

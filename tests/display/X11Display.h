@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayAddress.h"
+#include "ScreenImage.h"
 
 #include <cstdint>
 #include <optional>
@@ -61,6 +62,11 @@ public:
     std::uint32_t WindowManagerCheck();
     // The client that owns a selection such as _NET_WM_CM_S0, 0 when none does.
     std::uint32_t SelectionOwner(const char* selection);
+
+    // The picture a window holds, placed at the given screen position: under a compositor every
+    // window keeps its own, whatever the screen shows. None when the window is gone or its pixels
+    // are not 24-bit colour.
+    std::optional<ScreenImage> WindowPicture(const XWindowState& window);
 
     // Asks the window manager to close a window, as a pager, a close box or `wmctrl -c` does.
     void RequestClose(std::uint32_t window);
