@@ -2,6 +2,7 @@
 
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
+#include "ControlButtons.h"
 #include "XvfbServer.h"
 #include "support/BmpWriter.h"
 #include "support/WaitUntil.h"
@@ -17,27 +18,12 @@ DesktopSession& SharedDesktop() {
     return desktop;
 }
 
-// Dialog units to pixels with the dialog font's base units, 6 by 13, rounded as MulDiv rounds.
-int DuToPxX(int du) {
-    return (du * 6 + 2) / 4;
-}
-int DuToPxY(int du) {
-    return (du * 13 + 4) / 8;
-}
-
-struct ButtonBox {
-    int x, y, width, height; // dialog units, from the control window's template
-};
-constexpr ButtonBox kUpdateScreenButton{29, 21, 192, 43};
-constexpr ButtonBox kExitButton{243, 47, 57, 16};
-
-void ClickButton(VestrelProgram& program, const XInput& input, const ButtonBox& b,
+void ClickButton(VestrelProgram& program, const XInput& input, const ButtonBox& button,
                  std::optional<int> fromLeft) {
     const std::optional<XWindowState> control = program.ControlWindow();
     ASSERT_TRUE(control) << "no control window";
-    const int left = control->x + DuToPxX(b.x);
-    input.Click(left + fromLeft.value_or(DuToPxX(b.width) / 2),
-                control->y + DuToPxY(b.y) + DuToPxY(b.height) / 2);
+    const ScreenPoint point = PointOnButton(*control, button, fromLeft);
+    input.Click(point.x, point.y);
 }
 
 } // namespace

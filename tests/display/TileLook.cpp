@@ -64,6 +64,10 @@ std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLo
 
 } // namespace
 
+bool ShowsColour(std::uint32_t seen, std::uint32_t colour, Shadows shadows) {
+    return seen == colour || (shadows == Shadows::Allowed && IsShadeOf(seen, colour));
+}
+
 TileLook SolidLook(std::uint32_t rgb, const std::string& name) {
     return {name, [rgb](int, int, std::uint32_t seen) { return seen == rgb; }, {rgb}};
 }

@@ -27,6 +27,9 @@ TileLook NearestScaledLook(int width, int height,
 // shadow that a neighbouring window casts over it.
 enum class Shadows { Refused, Allowed };
 
+// Whether a pixel shows the colour, or where shadows are allowed, the colour darkened by one.
+bool ShowsColour(std::uint32_t seen, std::uint32_t colour, Shadows shadows);
+
 // Compares the visible squares of a captured board with the looks of their top tiles (one look
 // per tile, 42 in all); empty when all match, else what differs, for the failure message.
 std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks,

@@ -10,6 +10,7 @@ namespace {
 ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
     ChildLaunch launch;
     launch.argv = {vestrel.executable.string()};
+    launch.argv.insert(launch.argv.end(), vestrel.arguments.begin(), vestrel.arguments.end());
     launch.workingFolder = vestrel.workingFolder;
     launch.logFile = vestrel.logFile;
     launch.environment = vestrel.display.ClientEnvironment();
@@ -103,14 +104,21 @@ std::optional<ScreenImage> VestrelProgram::BoardAsPainted() {
     constexpr int kBoardLeft = 100;
     constexpr int kBoardTop = 40;
     constexpr int kBoardSize = 420;
+    const std::vector<int> topTiles = TopTilesOfSquares();
+    std::vector<XWindowState> tiles;
+    for (int k : topTiles) {
+        std::optional<XWindowState> tile = Tile(k);
+        if (!tile)
+            return std::nullopt;
+        tiles.push_back(std::move(*tile));
+    }
+    const std::vector<std::optional<ScreenImage>> pictures = m_display.WindowPictures(tiles);
     std::vector<std::uint32_t> pixels(std::size_t(kBoardSize) * kBoardSize);
-    for (int k : TopTilesOfSquares()) {
-        const std::optional<XWindowState> tile = Tile(k);
-        const TileSquare square = SquareOfTile(k);
-        const std::optional<ScreenImage> picture =
-            tile ? m_display.WindowPicture(*tile) : std::nullopt;
+    for (std::size_t i = 0; i < topTiles.size(); ++i) {
+        const std::optional<ScreenImage>& picture = pictures[i];
         if (!picture)
             return std::nullopt;
+        const TileSquare square = SquareOfTile(topTiles[i]);
         for (int dy = 0; dy < kTileSize; ++dy)
             for (int dx = 0; dx < kTileSize; ++dx)
                 pixels[std::size_t(square.y - kBoardTop + dy) * kBoardSize +

@@ -19,6 +19,7 @@ inline constexpr std::chrono::milliseconds kPatience{10'000};
 struct VestrelLaunch {
     DisplayAddress display;
     std::filesystem::path executable;
+    std::vector<std::string> arguments{}; // Vestrel takes none; the benchmark's yardsticks do
     std::filesystem::path workingFolder;
     std::string pathVariable = "/usr/bin:/bin"; // no Tarm.exe on it unless a test puts one there
     std::filesystem::path logFile{};

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 namespace {
 
@@ -239,25 +240,46 @@ void X11Display::SendDeleteWindow(std::uint32_t window) {
 }
 
 std::optional<ScreenImage> X11Display::WindowPicture(const XWindowState& window) {
-    auto reply =
-        Own(xcb_get_image_reply(m_connection,
-                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window.id, 0,
-                                              0, static_cast<std::uint16_t>(window.width),
-                                              static_cast<std::uint16_t>(window.height), ~0u),
-                                nullptr));
-    const std::size_t count =
-        static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height);
-    if (!reply || reply->depth != 24 ||
-        static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) != 4 * count)
-        return std::nullopt;
-    const std::uint8_t* data = xcb_get_image_data(reply.get());
+    return WindowPictures({window}).front();
+}
+
+std::vector<std::optional<ScreenImage>>
+X11Display::WindowPictures(const std::vector<XWindowState>& windows) {
+    std::vector<xcb_get_image_cookie_t> cookies;
+    for (const XWindowState& w : windows)
+        cookies.push_back(xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, w.id, 0, 0,
+                                        static_cast<std::uint16_t>(w.width),
+                                        static_cast<std::uint16_t>(w.height), ~0u));
     const bool lsbFirst =
         xcb_get_setup(m_connection)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
-    std::vector<std::uint32_t> pixels(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* p = data + 4 * i;
-        pixels[i] = lsbFirst ? std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]
-                             : std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+    std::vector<std::optional<ScreenImage>> pictures;
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const XWindowState& w = windows[i];
+        auto reply = Own(xcb_get_image_reply(m_connection, cookies[i], nullptr));
+        const std::size_t count =
+            static_cast<std::size_t>(w.width) * static_cast<std::size_t>(w.height);
+        if (!reply || reply->depth != 24 ||
+            static_cast<std::size_t>(xcb_get_image_data_length(reply.get())) != 4 * count) {
+            pictures.emplace_back();
+            continue;
+        }
+        const std::uint8_t* data = xcb_get_image_data(reply.get());
+        std::vector<std::uint32_t> pixels(count);
+        for (std::size_t j = 0; j < count; ++j) {
+            const std::uint8_t* p = data + 4 * j;
+            pixels[j] = lsbFirst ? std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]
+                                 : std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+        }
+        pictures.emplace_back(ScreenImage(w.x, w.y, w.width, w.height, std::move(pixels)));
     }
-    return ScreenImage(window.x, window.y, window.width, window.height, std::move(pixels));
+    return pictures;
+}
+
+void X11Display::Click(int x, int y) {
+    xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
+                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // A round trip: the server has taken the click before the caller's clock runs on.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }

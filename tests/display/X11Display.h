@@ -67,6 +67,13 @@ public:
     // window keeps its own, whatever the screen shows. None when the window is gone or its pixels
     // are not 24-bit colour.
     std::optional<ScreenImage> WindowPicture(const XWindowState& window);
+    // The same for many windows in one round trip.
+    std::vector<std::optional<ScreenImage>>
+    WindowPictures(const std::vector<XWindowState>& windows);
+
+    // A left click as the X server's test extension gives it, without a process per click:
+    // for measurements, where starting xdotool would be most of the time measured.
+    void Click(int x, int y);
 
     // Asks the window manager to close a window, as a pager, a close box or `wmctrl -c` does.
     void RequestClose(std::uint32_t window);

@@ -1,16 +1,22 @@
-// Measures Vestrel on Xvfb, as the screen shows it (not a test; run by hand):
+// Measures Vestrel as a person meets it on each desktop of the display tests: the bare Xvfb, each
+// window manager, and mutter running it through XWayland (not a test; run by hand):
 //   - press to board: from a click on Update Screen to all 33 visible squares showing the new
-//     letters, median over many presses;
+//     letters, median and maximum over the presses, and how many presses left a square showing
+//     its old picture for more than a second (stale);
 //   - cold start: from starting the process to the whole board showing the start picture,
-//     against a bare Qt window's start to its window showing, medians over runs taken in turn;
-//   - memory: VmRSS before and after many presses.
-// Usage: vestrel_display_bench [presses=50] [starts=10] [rss-presses=1000]
+//     against a board of 43 plain Qt windows (42 tiles and one of the control window's size) and
+//     against a single bare Qt window, medians over starts taken in turn;
+//   - memory: VmRSS growth over many presses.
+// Rootless XWayland has no screen to read: there the tiles' own windows are read instead, which
+// shows when the program has painted, not when the compositor has shown it.
+// Usage: vestrel_display_bench [presses=50] [starts=5] [rss-presses=1000] [desktop...]
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
-#include "X11Display.h"
-#include "XvfbServer.h"
+#include "ControlButtons.h"
+#include "DesktopSession.h"
+#include "TileLook.h"
+#include "VestrelProgram.h"
 #include "support/BmpWriter.h"
-#include "support/ChildProcess.h"
 #include "support/WaitUntil.h"
 
 #include <algorithm>
@@ -18,17 +24,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr auto kLimit = std::chrono::milliseconds(20s);
+constexpr auto kStaleAfter = std::chrono::milliseconds(1s);
 constexpr std::uint32_t kStartColour = 0x7030A0;
 constexpr std::uint32_t kBareWindowColour = 0x20C060;
 
@@ -42,64 +48,7 @@ double Median(std::vector<double> values) {
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// Clicks as a person would, through the X server's test extension: no process per click.
-class Pointer {
-public:
-    explicit Pointer(const std::string& display)
-        : m_connection(xcb_connect(display.c_str(), nullptr)) {
-        if (xcb_connection_has_error(m_connection) != 0)
-            throw std::runtime_error("cannot connect to " + display);
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    }
-    ~Pointer() { xcb_disconnect(m_connection); }
-    Pointer(const Pointer&) = delete;
-    Pointer& operator=(const Pointer&) = delete;
-
-    void Click(int x, int y) {
-        xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root,
-                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                            0);
-        // A round trip: the server has taken the click before the clock runs on.
-        std::free(
-            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-
-private:
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-};
-
-// Whether every visible square shows one colour: its corners and its centre.
-bool BoardShows(const XvfbServer& server, std::uint32_t rgb) {
-    for (int k : TopTilesOfSquares()) {
-        const TileSquare s = SquareOfTile(k);
-        for (const auto& [dx, dy] :
-             std::array<std::pair<int, int>, 5>{{{1, 1},
-                                                 {kTileSize - 2, 1},
-                                                 {1, kTileSize - 2},
-                                                 {kTileSize - 2, kTileSize - 2},
-                                                 {kTileSize / 2, kTileSize / 2}}})
-            if (server.Capture(s.x + dx, s.y + dy, 1, 1).At(s.x + dx, s.y + dy) != rgb)
-                return false;
-    }
-    return true;
-}
-
-bool AreaShows(const XvfbServer& server, int x, int y, int size, std::uint32_t rgb) {
-    const ScreenImage image = server.Capture(x, y, size, size);
-    for (const auto& [px, py] : std::array<std::pair<int, int>, 5>{{{x, y},
-                                                                    {x + size - 1, y},
-                                                                    {x, y + size - 1},
-                                                                    {x + size - 1, y + size - 1},
-                                                                    {x + size / 2, y + size / 2}}})
-        if (image.At(px, py) != rgb)
-            return false;
-    return true;
-}
-
-void Require(bool condition, const char* what) {
+void Require(bool condition, const std::string& what) {
     if (!condition)
         throw std::runtime_error(what);
 }
@@ -112,105 +61,229 @@ long RssKilobytes(pid_t pid) {
     return -1;
 }
 
-ChildLaunch ProgramLaunch(const std::string& program, const std::filesystem::path& folder,
-                          const std::string& display) {
-    ChildLaunch launch;
-    launch.argv = {program};
-    launch.workingFolder = folder;
-    launch.environment = {{"DISPLAY", display},
-                          {"PATH", "/usr/bin:/bin"},
-                          {"XDG_RUNTIME_DIR", folder.string()},
-                          {"WAYLAND_DISPLAY", ""},
-                          {"QT_QPA_PLATFORM", ""}};
-    return launch;
+struct Area {
+    int x, y, size;
+};
+
+std::vector<Area> VisibleSquares() {
+    std::vector<Area> squares;
+    for (int k : TopTilesOfSquares())
+        squares.push_back({SquareOfTile(k).x, SquareOfTile(k).y, kTileSize});
+    return squares;
 }
 
-// Starts a program and times it to the moment the screen shows what `shown` looks for.
-double TimeStart(const ChildLaunch& launch, const std::function<bool()>& shown,
-                 const std::function<bool()>& cleared) {
-    const auto start = Clock::now();
-    ChildProcess process(launch);
-    Require(WaitUntil(shown, kLimit), "the program did not show");
-    const double ms = Milliseconds(Clock::now() - start);
-    process.Kill();
-    Require(WaitUntil(cleared, kLimit), "the program's pixels stay on the screen");
-    return ms;
+const std::vector<Area> kBoard = VisibleSquares();
+const std::vector<Area> kBareWindow = {{700, 100, 200}};
+
+// Reads whether areas of the screen show a colour: their corners and centres (a shadow over
+// them allowed) where the desktop has a screen to read, else the centres of the program's topmost
+// windows that start at the areas, looked for until all are there and then read in one round
+// trip.
+class AreaReader {
+public:
+    AreaReader(DesktopSession& desktop, VestrelProgram& program, std::vector<Area> areas)
+        : m_desktop(desktop), m_program(program), m_areas(std::move(areas)) {}
+
+    bool Show(std::uint32_t colour) {
+        if (m_desktop.HasPixels())
+            return ScreenShows(colour);
+        if (m_windows.empty() && !FindWindows())
+            return false;
+        const std::vector<std::optional<ScreenImage>> pictures =
+            m_desktop.Display().WindowPictures(m_windows);
+        for (std::size_t i = 0; i < m_areas.size(); ++i) {
+            const Area& a = m_areas[i];
+            if (!pictures[i] || pictures[i]->At(a.x + a.size / 2, a.y + a.size / 2) != colour)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool ScreenShows(std::uint32_t colour) const {
+        const ScreenImage screen = m_desktop.Capture(100, 40, 800, 420);
+        return std::all_of(m_areas.begin(), m_areas.end(), [&](const Area& a) {
+            const int far = a.size - 2;
+            for (const auto& [dx, dy] : std::array<std::pair<int, int>, 5>{
+                     {{1, 1}, {far, 1}, {1, far}, {far, far}, {a.size / 2, a.size / 2}}})
+                if (!ShowsColour(screen.At(a.x + dx, a.y + dy), colour, Shadows::Allowed))
+                    return false;
+            return true;
+        });
+    }
+
+    bool FindWindows() {
+        const std::vector<XWindowState> windows = m_program.Windows();
+        std::vector<XWindowState> found;
+        for (const Area& a : m_areas) {
+            const auto top = std::find_if(windows.begin(), windows.end(), [&](const auto& w) {
+                return w.mapped && w.x == a.x && w.y == a.y;
+            });
+            if (top == windows.end())
+                return false;
+            found.push_back(*top);
+        }
+        m_windows = std::move(found);
+        return true;
+    }
+
+    DesktopSession& m_desktop;
+    VestrelProgram& m_program;
+    std::vector<Area> m_areas;
+    std::vector<XWindowState> m_windows;
+};
+
+struct Measures {
+    std::vector<double> presses;
+    int stale = 0;
+    int pressCount = 0;
+    std::vector<double> vestrelStarts, boardStarts, bareStarts;
+    long rssGrowth = 0;
+};
+
+class DesktopBench {
+public:
+    DesktopBench(DesktopKind kind, const std::filesystem::path& folder)
+        : m_folder(folder), m_desktop(kind, folder / "desktop") {
+        std::filesystem::create_directories(Work());
+        WriteBytesToFile(Work() / "StartN.bmp", MakeSolidBmp(8, 8, kStartColour));
+        WriteLetterPictures(Work(), "ab");
+    }
+
+    // Vestrel, the board of Qt windows and the bare window in turn, so that all three meet the
+    // same machine load.
+    void MeasureStarts(int starts, Measures& m) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "%06X", kStartColour);
+        for (int i = 0; i < starts; ++i) {
+            m.vestrelStarts.push_back(TimeStart(Launch(VESTREL_EXECUTABLE), kBoard, kStartColour));
+            m.boardStarts.push_back(
+                TimeStart(Launch(VESTREL_QT_WINDOW_BOARD, {colour}), kBoard, kStartColour));
+            m.bareStarts.push_back(
+                TimeStart(Launch(VESTREL_BARE_QT_WINDOW), kBareWindow, kBareWindowColour));
+        }
+    }
+
+    // Each press switches the grid file between all a and all b, so every square changes
+    // colour when the press has been shown.
+    void MeasurePresses(int presses, int rssPresses, Measures& m) {
+        VestrelProgram program(m_desktop.Display(), Launch(VESTREL_EXECUTABLE));
+        AreaReader board(m_desktop, program, kBoard);
+        Require(WaitUntil([&] { return board.Show(kStartColour); }, kLimit),
+                "Vestrel did not start");
+        const std::optional<XWindowState> control = program.ControlWindow();
+        Require(control.has_value(), "Vestrel has no control window");
+        Press(board, *control, m); // the first press loads the letters for the first time
+        m.stale = 0;
+        for (int i = 0; i < presses; ++i)
+            m.presses.push_back(Press(board, *control, m));
+        const long before = RssKilobytes(program.Pid());
+        for (int i = 0; i < rssPresses; ++i)
+            Press(board, *control, m);
+        m.rssGrowth = RssKilobytes(program.Pid()) - before;
+        m.pressCount = presses + rssPresses;
+    }
+
+private:
+    std::filesystem::path Work() const { return m_folder / "work"; }
+
+    VestrelLaunch Launch(const std::string& executable,
+                         std::vector<std::string> arguments = {}) const {
+        VestrelLaunch launch;
+        launch.display = m_desktop.Address();
+        launch.executable = executable;
+        launch.arguments = std::move(arguments);
+        launch.workingFolder = Work();
+        launch.logFile = m_folder / "programs.log";
+        launch.underWindowManager = m_desktop.HasWindowManager();
+        return launch;
+    }
+
+    // Starts a program and times it to the moment the areas show the colour.
+    double TimeStart(const VestrelLaunch& launch, const std::vector<Area>& areas,
+                     std::uint32_t colour) {
+        const auto start = Clock::now();
+        VestrelProgram program(m_desktop.Display(), launch);
+        AreaReader reader(m_desktop, program, areas);
+        Require(WaitUntil([&] { return reader.Show(colour); }, kLimit),
+                launch.executable.filename().string() + " did not show");
+        const double ms = Milliseconds(Clock::now() - start);
+        program.Process().Kill();
+        Require(WaitUntil([&] { return program.Windows().empty(); }, kLimit),
+                launch.executable.filename().string() + " left windows behind");
+        Require(!m_desktop.HasPixels() || WaitUntil([&] { return !reader.Show(colour); }, kLimit),
+                launch.executable.filename().string() + " left its pixels on the screen");
+        return ms;
+    }
+
+    double Press(AreaReader& board, const XWindowState& control, Measures& m) {
+        const char letter = m_pressCount % 2 == 0 ? 'a' : 'b';
+        WriteGridFile(Work(),
+                      {std::string(7, letter), std::string(7, letter), std::string(7, letter),
+                       std::string(7, letter), std::string(7, letter), std::string(7, letter)});
+        // Two points apart, so that quick presses are not taken for double clicks.
+        const ScreenPoint point =
+            PointOnButton(control, kUpdateScreenButton, m_pressCount % 2 == 0 ? 76 : 206);
+        ++m_pressCount;
+        const auto start = Clock::now();
+        m_desktop.Display().Click(point.x, point.y);
+        const auto shown = [&] { return board.Show(LetterColour(letter)); };
+        if (!WaitUntil(shown, kStaleAfter)) {
+            ++m.stale;
+            WaitUntil(shown, kLimit);
+        }
+        return Milliseconds(Clock::now() - start);
+    }
+
+    std::filesystem::path m_folder;
+    DesktopSession m_desktop;
+    int m_pressCount = 0;
+};
+
+void PrintRow(DesktopKind kind, const Measures& m) {
+    const double vestrel = Median(m.vestrelStarts);
+    const double board = Median(m.boardStarts);
+    const double bare = Median(m.bareStarts);
+    std::printf(
+        "| %-14s | %6.1f | %6.1f | %4d / %-4d | %6.0f | %6.0f | %4.2f | %6.0f | %4.2f | %6ld "
+        "|\n",
+        (NameOf(kind) + (kind == DesktopKind::MutterWayland ? " *" : "")).c_str(),
+        Median(m.presses), *std::max_element(m.presses.begin(), m.presses.end()), m.stale,
+        m.pressCount, vestrel, board, vestrel / board, bare, vestrel / bare, m.rssGrowth);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int presses = argc > 1 ? std::atoi(argv[1]) : 50;
-    const int starts = argc > 2 ? std::atoi(argv[2]) : 10;
+    const int starts = argc > 2 ? std::atoi(argv[2]) : 5;
     const int rssPresses = argc > 3 ? std::atoi(argv[3]) : 1000;
+    std::vector<DesktopKind> kinds;
+    for (int i = 4; i < argc; ++i)
+        for (DesktopKind kind : kAllDesktops)
+            if (NameOf(kind) == argv[i])
+                kinds.push_back(kind);
+    if (argc <= 4)
+        kinds.assign(kAllDesktops.begin(), kAllDesktops.end());
 
-    XvfbServer server;
-    X11Display display(server.Address());
     std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-bench-XXXXXX");
     Require(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
-    const std::filesystem::path folder = pattern;
-    WriteBytesToFile(folder / "StartN.bmp", MakeSolidBmp(8, 8, kStartColour));
-    WriteLetterPictures(folder, "ab");
-    const std::array<std::array<std::string, 6>, 2> grids = {
-        std::array<std::string, 6>{"aaaaaaa", "aaaaaaa", "aaaaaaa", "aaaaaaa", "aaaaaaa",
-                                   "aaaaaaa"},
-        std::array<std::string, 6>{"bbbbbbb", "bbbbbbb", "bbbbbbb", "bbbbbbb", "bbbbbbb",
-                                   "bbbbbbb"}};
-
-    // Cold start, Vestrel and the bare window in turn, so both meet the same machine load.
-    std::vector<double> vestrelStarts, bareStarts;
-    const ChildLaunch vestrel = ProgramLaunch(VESTREL_EXECUTABLE, folder, server.Address().name);
-    const ChildLaunch bare = ProgramLaunch(VESTREL_BARE_QT_WINDOW, folder, server.Address().name);
-    for (int i = 0; i < starts; ++i) {
-        vestrelStarts.push_back(TimeStart(
-            vestrel, [&] { return BoardShows(server, kStartColour); },
-            [&] { return !AreaShows(server, 100, 100, kTileSize, kStartColour); }));
-        bareStarts.push_back(TimeStart(
-            bare, [&] { return AreaShows(server, 700, 100, 200, kBareWindowColour); },
-            [&] { return !AreaShows(server, 700, 100, 200, kBareWindowColour); }));
+    const std::filesystem::path root = pattern;
+    std::printf("%d presses (median, max; stale: a square showing its old picture after 1 s), "
+                "%d cold starts of each program (medians), VmRSS growth over %d more presses\n\n",
+                presses, starts, rssPresses);
+    std::printf("| desktop        | press ms median | max | stale presses | start ms: Vestrel | "
+                "43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    for (DesktopKind kind : kinds) {
+        Measures m;
+        DesktopBench bench(kind, root / NameOf(kind));
+        bench.MeasureStarts(starts, m);
+        bench.MeasurePresses(presses, rssPresses, m);
+        PrintRow(kind, m);
     }
-
-    // Presses: each one switches the grid file between all a and all b, so every square
-    // changes colour when the press has been painted.
-    ChildProcess program(vestrel);
-    Require(WaitUntil([&] { return BoardShows(server, kStartColour); }, kLimit),
-            "Vestrel did not start");
-    Pointer pointer(server.Address().name);
-    int pressCount = 0;
-    auto press = [&] {
-        const int next = pressCount % 2;
-        WriteGridFile(folder, grids[static_cast<std::size_t>(next)]);
-        // Update Screen spans (569, 603) to (857, 673); two points apart, so that quick
-        // presses are not taken for double clicks.
-        const int x = 525 + (pressCount % 2 == 0 ? 120 : 250);
-        const auto start = Clock::now();
-        pointer.Click(x, 569 + 69);
-        Require(WaitUntil([&] { return BoardShows(server, LetterColour(next == 0 ? 'a' : 'b')); },
-                          kLimit),
-                "a press was not painted");
-        ++pressCount;
-        return Milliseconds(Clock::now() - start);
-    };
-    std::vector<double> pressTimes;
-    press(); // the first press loads the letters for the first time
-    for (int i = 0; i < presses; ++i)
-        pressTimes.push_back(press());
-
-    const long rssBefore = RssKilobytes(program.Pid());
-    for (int i = 0; i < rssPresses; ++i)
-        press();
-    const long rssAfter = RssKilobytes(program.Pid());
-
-    std::printf("press to board painted: median %.1f ms, min %.1f, max %.1f (%d presses)\n",
-                Median(pressTimes), *std::min_element(pressTimes.begin(), pressTimes.end()),
-                *std::max_element(pressTimes.begin(), pressTimes.end()), presses);
-    std::printf("cold start to board painted: median %.1f ms; bare Qt window: median %.1f ms; "
-                "ratio %.2f (%d starts each)\n",
-                Median(vestrelStarts), Median(bareStarts),
-                Median(vestrelStarts) / Median(bareStarts), starts);
-    std::printf("VmRSS: %ld kB before, %ld kB after %d more presses, growth %ld kB\n", rssBefore,
-                rssAfter, rssPresses, rssAfter - rssBefore);
-    program.Kill();
-    std::filesystem::remove_all(folder);
+    std::printf("\n* XWayland gives no screen to read: the tiles' own windows are read instead.\n");
+    std::filesystem::remove_all(root);
     return 0;
 }
