@@ -59,25 +59,34 @@ protected:
         return looks;
     }
 
-    // A press reads the grid file at once, while the generator it has just started may be
-    // writing it; then Vestrel reports a sharing violation and leaves the board as it was. A
+    // A press starts the generator and reads the grid file at once, so it shows the words the
+    // file held before the press, or, on a busy machine where the generator (a millisecond or
+    // two) got there first, the words it has just written. If the generator is writing the file
+    // at that instant, Vestrel reports a sharing violation and leaves the board as it was; a
     // person would close the message and press again once that generator is done, and so does
     // this test, a few times at most.
-    void PressUntilTheBoardShowsTheWords() {
+    void PressUntilTheBoardShowsWords() {
         const fs::path grid = BoardFolder() / "outfile05.txt";
         for (int attempt = 1; attempt <= 3; ++attempt) {
-            const auto words = ReadGridWords(grid);
-            ASSERT_TRUE(words) << grid << " does not hold six words";
-            const std::vector<TileLook> looks = WordLooks(*words);
+            const auto before = ReadGridWords(grid);
+            ASSERT_TRUE(before) << grid << " does not hold six words";
+            const std::vector<TileLook> looksBefore = WordLooks(*before);
             ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
             std::string mismatch;
             ASSERT_TRUE(WaitUntil(
                 [&] {
-                    mismatch = BoardMismatch(CaptureBoard(), looks);
+                    const ScreenImage board = CaptureBoard();
+                    mismatch = BoardMismatch(board, looksBefore);
+                    const auto now = ReadGridWords(grid);
+                    if (!mismatch.empty() && now && *now != *before &&
+                        BoardMismatch(board, WordLooks(*now)).empty())
+                        mismatch.clear();
                     return mismatch.empty() || !Program().MessageBoxes().empty();
                 },
                 kPatience))
-                << "after a press the board does not show the words of the grid file:" << mismatch;
+                << "after a press the board shows neither the words of the grid file before "
+                   "the press nor those after it; against the words before:"
+                << mismatch;
             if (mismatch.empty())
                 return;
             const std::string message = Program().MessageBoxes().front().messageText;
@@ -87,7 +96,7 @@ protected:
             ASSERT_TRUE(WaitUntil(
                 [&] {
                     const auto now = ReadGridWords(grid);
-                    return now && *now != *words;
+                    return now && *now != *before;
                 },
                 kPatience))
                 << "the generator the press started wrote no new words";
@@ -108,7 +117,7 @@ TEST_F(InstalledBoard, StartsFromAnEmptyHomeAndAPressShowsWords) {
     launch.workingFolder = Home();
     ASSERT_NO_FATAL_FAILURE(StartVestrel(launch, StartPictureLooks()));
     EXPECT_EQ(PicturesNotAsInstalled(BoardFolder()), "");
-    ASSERT_NO_FATAL_FAILURE(PressUntilTheBoardShowsTheWords());
+    ASSERT_NO_FATAL_FAILURE(PressUntilTheBoardShowsWords());
 }
 
 } // namespace
