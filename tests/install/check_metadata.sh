@@ -17,7 +17,9 @@ problem() {
 expect_count() {
   local what=$1 count=$2
   shift 2
-  [ -e "$1" ] && [ $# -eq "$count" ] || problem "expected $count $what, found: $*"
+  if [ ! -e "$1" ] || [ $# -ne "$count" ]; then
+    problem "expected $count $what, found: $*"
+  fi
 }
 
 entries=("$datadir"/applications/*.desktop)
