@@ -1,5 +1,6 @@
-# Installs the Debian packages the build, the tests and the demo need, when any is missing.
-# Sourced by scripts/run and scripts/test.
+# Installs the Debian packages the build, the tests, the Debian package and the demo need, when any
+# is missing.
+# Sourced by scripts/run, scripts/test and scripts/package.
 
 VESTREL_PACKAGES=(
   g++ cmake ninja-build pkg-config
@@ -8,6 +9,7 @@ VESTREL_PACKAGES=(
   xvfb xdotool x11-utils x11-apps imagemagick openbox libxcb-xtest0-dev
   fonts-dejavu-core scowl
   clang libclang-rt-14-dev
+  desktop-file-utils appstream man-db dpkg-dev file lintian
 )
 
 vestrel_install_packages() {
