@@ -3,9 +3,13 @@
 namespace {
 
 // A 7 x 7 lattice: three rows and three columns of tiles, like the board.
-bool IsLatticeCell(int row, int col) { return row % 2 == 1 || col % 2 == 1; }
+bool IsLatticeCell(int row, int col) {
+    return row % 2 == 1 || col % 2 == 1;
+}
 
-PixelImage LatticeIcon(int size) {
+} // namespace
+
+PixelImage PaintVestrelIcon(int size) {
     constexpr std::uint32_t kTile = 0xFFF4E3B5u;
     constexpr std::uint32_t kEdge = 0xFF6B4A1Cu;
     PixelImage image(size, size, 0x00000000u);
@@ -16,12 +20,13 @@ PixelImage LatticeIcon(int size) {
             const int row = y / cell, col = x / cell;
             if (!IsLatticeCell(row, col))
                 continue;
-            const bool edge = x % cell == 0 || y % cell == 0 || x % cell == cell - 1 || y % cell == cell - 1;
+            const bool edge =
+                x % cell == 0 || y % cell == 0 || x % cell == cell - 1 || y % cell == cell - 1;
             image.at(x + offset, y + offset) = edge ? kEdge : kTile;
         }
     return image;
 }
 
-} // namespace
-
-std::vector<PixelImage> MakeVestrelIcon() { return {LatticeIcon(16), LatticeIcon(32), LatticeIcon(48)}; }
+std::vector<PixelImage> MakeVestrelIcon() {
+    return {PaintVestrelIcon(16), PaintVestrelIcon(32), PaintVestrelIcon(48)};
+}

@@ -1,5 +1,6 @@
-# Installs the Debian packages the build, the tests and the demo need, when any is missing.
-# Sourced by scripts/run and scripts/test.
+# Installs the Debian packages the build, the tests, the Debian package and the demo need, when any
+# is missing.
+# Sourced by scripts/run, scripts/test and scripts/package.
 
 VESTREL_PACKAGES=(
   g++ cmake ninja-build pkg-config
@@ -11,6 +12,7 @@ VESTREL_PACKAGES=(
   openbox metacity mutter xwayland libgl1-mesa-dri xfwm4 icewm dbus-daemon
   fonts-dejavu-core scowl
   clang libclang-rt-14-dev
+  desktop-file-utils appstream man-db dpkg-dev file lintian
 )
 
 vestrel_install_packages() {

@@ -8,9 +8,11 @@
 
 namespace {
 
-std::string RgbText(std::uint32_t rgb) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%06X", rgb);
+// Formatted in one piece: GCC 12 at -O3 takes "(" + std::to_string(...) for an overlapping copy
+// and warns (-Wrestrict) where there is none.
+std::string PixelText(int x, int y, std::uint32_t rgb) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%d, %d) is #%06X", x, y, rgb);
     return text;
 }
 
@@ -53,8 +55,7 @@ std::string SquareMismatch(const ScreenImage& screen, int x, int y, const TileLo
             if (Accepts(look, dx, dy, seen, shadows))
                 continue;
             if (wrong++ == 0)
-                first =
-                    "(" + std::to_string(dx) + ", " + std::to_string(dy) + ") is " + RgbText(seen);
+                first = PixelText(dx, dy, seen);
         }
     if (wrong == 0)
         return {};

@@ -62,7 +62,9 @@ XvfbServer::XvfbServer() {
     m_process = std::make_unique<ChildProcess>(launch);
     close(fds[1]);
     try {
-        m_displayName = ":" + ReadDisplayNumber(fds[0]);
+        // Appended, not ":" + ...: GCC 12 at -O3 warns (-Wrestrict) of an overlap there is not.
+        m_displayName = ":";
+        m_displayName += ReadDisplayNumber(fds[0]);
     } catch (...) {
         close(fds[0]);
         throw;
