@@ -4,6 +4,7 @@
 #include "support/WaitUntil.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -28,23 +29,39 @@ VestrelProgram::VestrelProgram(X11Display& display, const VestrelLaunch& launch)
       m_process(ChildLaunchOf(launch)) {}
 
 // Window managers nest a client one level (openbox, xfwm4, mutter) or two (icewm) into the
-// frame they give it; frameless windows may be left at the top. Deeper lie only the managers'
-// own panels and buttons.
-void VestrelProgram::CollectWindows(std::uint32_t parent, int depth,
-                                    std::vector<XWindowState>& windows) {
+// frame they give it, and leave frameless windows at the top; deeper lie only the managers' own
+// panels and buttons. Each level is asked for in one go, and the windows are put in the
+// stacking order of the frames that hold them.
+std::vector<XWindowState> VestrelProgram::Windows() {
     constexpr int kDeepestClient = 3;
     const auto pid = static_cast<std::uint32_t>(Pid());
-    for (XWindowState& w : m_display.Children(parent)) {
-        if (w.pid == pid)
-            windows.push_back(std::move(w));
-        else if (m_underWindowManager && depth < kDeepestClient)
-            CollectWindows(w.id, depth + 1, windows);
+    const std::vector<XWindowState> topLevels = m_display.Children(m_display.Root());
+    std::map<std::uint32_t, std::vector<XWindowState>> inside;
+    std::vector<std::uint32_t> frames;
+    for (const XWindowState& w : topLevels)
+        if (w.pid != pid && m_underWindowManager)
+            frames.push_back(w.id);
+    for (int depth = 2; depth <= kDeepestClient && !frames.empty(); ++depth) {
+        std::vector<std::vector<XWindowState>> children = m_display.ChildrenOf(frames);
+        std::vector<std::uint32_t> deeper;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            for (const XWindowState& w : children[i])
+                if (w.pid != pid)
+                    deeper.push_back(w.id);
+            inside[frames[i]] = std::move(children[i]);
+        }
+        frames = std::move(deeper);
     }
-}
-
-std::vector<XWindowState> VestrelProgram::Windows() {
     std::vector<XWindowState> windows;
-    CollectWindows(m_display.Root(), 1, windows);
+    const std::function<void(const std::vector<XWindowState>&)> collect = [&](const auto& level) {
+        for (const XWindowState& w : level) {
+            if (w.pid == pid)
+                windows.push_back(w);
+            else if (const auto found = inside.find(w.id); found != inside.end())
+                collect(found->second);
+        }
+    };
+    collect(topLevels);
     return windows;
 }
 

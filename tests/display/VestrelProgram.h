@@ -61,8 +61,6 @@ public:
     testing::AssertionResult EndsWithin(std::chrono::milliseconds limit);
 
 private:
-    void CollectWindows(std::uint32_t parent, int depth, std::vector<XWindowState>& windows);
-
     X11Display& m_display;
     bool m_underWindowManager;
     ChildProcess m_process;

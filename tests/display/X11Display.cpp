@@ -103,14 +103,30 @@ std::uint32_t X11Display::Atom(const char* name) {
     return reply->atom;
 }
 
-// All requests for all children go out before the first reply is read: one round trip.
 std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
-    auto tree =
-        Own(xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, parent), nullptr));
-    if (!tree)
-        return {};
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    const int count = xcb_query_tree_children_length(tree.get());
+    return ChildrenOf({parent}).front();
+}
+
+// All requests for one level go out before the first reply is read: the trees in one round
+// trip, then everything about all their children in another.
+std::vector<std::vector<XWindowState>>
+X11Display::ChildrenOf(const std::vector<std::uint32_t>& parents) {
+    std::vector<xcb_query_tree_cookie_t> trees;
+    for (std::uint32_t parent : parents)
+        trees.push_back(xcb_query_tree(m_connection, parent));
+    struct Child {
+        std::size_t parent;
+        xcb_window_t window;
+    };
+    std::vector<Child> children;
+    for (std::size_t p = 0; p < parents.size(); ++p) {
+        auto tree = Own(xcb_query_tree_reply(m_connection, trees[p], nullptr));
+        if (!tree)
+            continue;
+        const xcb_window_t* windows = xcb_query_tree_children(tree.get());
+        for (int i = xcb_query_tree_children_length(tree.get()); i-- > 0;) // bottom first
+            children.push_back({p, windows[i]});
+    }
     struct Cookies {
         xcb_get_window_attributes_cookie_t attributes;
         xcb_get_geometry_cookie_t geometry;
@@ -121,8 +137,8 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
         return xcb_get_property(m_connection, 0, w, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
     };
     std::vector<Cookies> cookies;
-    for (int i = 0; i < count; ++i) {
-        const xcb_window_t w = children[i];
+    for (const Child& child : children) {
+        const xcb_window_t w = child.window;
         cookies.push_back(
             {xcb_get_window_attributes(m_connection, w), xcb_get_geometry(m_connection, w),
              xcb_translate_coordinates(m_connection, w, m_root, 0, 0), property(w, m_atomName),
@@ -130,9 +146,9 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
              property(w, m_atomTransientFor), property(w, m_atomPid), property(w, m_atomState),
              property(w, m_atomFrameExtents)});
     }
-    std::vector<XWindowState> result;
-    for (int i = count; i-- > 0;) { // the tree lists bottom first
-        const Cookies& c = cookies[static_cast<std::size_t>(i)];
+    std::vector<std::vector<XWindowState>> result(parents.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Cookies& c = cookies[i];
         auto attributes = Own(xcb_get_window_attributes_reply(m_connection, c.attributes, nullptr));
         auto geometry = Own(xcb_get_geometry_reply(m_connection, c.geometry, nullptr));
         auto position = Own(xcb_translate_coordinates_reply(m_connection, c.position, nullptr));
@@ -150,7 +166,7 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
         if (!attributes || !geometry || !position)
             continue; // the window went while we asked
         XWindowState state;
-        state.id = children[i];
+        state.id = children[i].window;
         state.x = position->dst_x;
         state.y = position->dst_y;
         state.width = geometry->width;
@@ -171,7 +187,7 @@ std::vector<XWindowState> X11Display::Children(std::uint32_t parent) {
         if (extents.size() == 4)
             state.frame = {static_cast<int>(extents[0]), static_cast<int>(extents[1]),
                            static_cast<int>(extents[2]), static_cast<int>(extents[3])};
-        result.push_back(std::move(state));
+        result[children[i].parent].push_back(std::move(state));
     }
     return result;
 }

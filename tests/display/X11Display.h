@@ -51,6 +51,8 @@ public:
     std::uint32_t Root() const { return m_root; }
     // The children of a window, topmost first, as the stacking order has them.
     std::vector<XWindowState> Children(std::uint32_t parent);
+    // The children of each of many windows, asked for together.
+    std::vector<std::vector<XWindowState>> ChildrenOf(const std::vector<std::uint32_t>& parents);
     std::vector<XWindowState> TopLevelWindows() { return Children(m_root); }
     // The window that holds the keyboard focus (the root or 0 when none does).
     std::uint32_t InputFocus();
