@@ -132,6 +132,12 @@ class FileOpenFailure : public ScratchFolder,
 
 TEST_P(FileOpenFailure, ThrowsTheCauseAndTheNameAsGiven) {
     const OpenFailureCase& c = GetParam();
+#ifdef VESTREL_SANITIZE
+    if (c.restrictChild == LimitDescriptorsToThoseOpen)
+        GTEST_SKIP() << "The sanitizers' runtime needs file descriptors of its own to check "
+                        "memory and to write a report; with none left it reports faults that are "
+                        "not there. It runs in the build without sanitizers.";
+#endif
     c.prepare();
     const std::size_t descriptorsBefore = OpenDescriptorCount();
     const OpenOutcome outcome =
