@@ -176,9 +176,9 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
         } else {
             auto* label = new QLabel(parent);
             if (hWnd->style & 0xF) {
-                // An icon static shows the icon at the system's icon size.
-                if (const IconResource* icon = AfxFindIcon(hWnd->iconId))
-                    if (const PixelImage* image = IconImage(icon->images).ImageForSize(32))
+                // An icon static shows the shared icon at the system's icon size.
+                if (HICON icon = AfxLoadSharedIcon(hWnd->iconId))
+                    if (const PixelImage* image = icon->ImageForSize(32))
                         label->setPixmap(QPixmap::fromImage(ToQImage(*image)));
             } else {
                 label->setText(Text(hWnd->text));
