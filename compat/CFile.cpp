@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -42,8 +43,12 @@ CFile::CFile(LPCSTR lpszFileName, UINT /*nOpenFlags*/) : m_strFilePath(FullPathO
     const int fd = open(lpszFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         ThrowFileException(errno, CString(lpszFileName));
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !ClearNonBlocking(fd)) {
-        const int error = errno;
+    // Linux opens a folder for reading and fails only at the read; the original platform refuses
+    // the open itself, naming the file as given rather than by its full path.
+    struct stat status {};
+    const bool folder = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+    if (folder || flock(fd, LOCK_EX | LOCK_NB) != 0 || !ClearNonBlocking(fd)) {
+        const int error = folder ? EISDIR : errno;
         close(fd);
         ThrowFileException(error, CString(lpszFileName));
     }

@@ -13,6 +13,7 @@ int CFileException::OsErrorToCause(int osError) {
         return fileNotFound;
     case EACCES:
     case EPERM:
+    case EISDIR: // the original platform refuses to open a folder as a file
         return accessDenied;
     case EMFILE:
     case ENFILE:

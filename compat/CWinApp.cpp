@@ -1,14 +1,11 @@
 #include "CWinApp.h"
 
 #include "CWnd.h"
-#include "IconImage.h"
 #include "MessageBox.h"
 #include "Resources.h"
 #include "WindowSystem.h"
 
 #include <climits>
-#include <map>
-#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -65,18 +62,7 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 int CWinApp::ExitInstance() { return 0; }
 
 HICON CWinApp::LoadIcon(UINT nIDResource) const {
-    // Icons from resources are shared and live as long as the process, as the platform's do.
-    static std::map<UINT, std::unique_ptr<IconImage>> loaded;
-    auto it = loaded.find(nIDResource);
-    if (it != loaded.end())
-        return it->second.get();
-    const IconResource* resource = AfxFindIcon(nIDResource);
-    if (resource == nullptr)
-        return nullptr;
-    auto icon = std::make_unique<IconImage>(resource->images);
-    HICON handle = icon.get();
-    loaded.emplace(nIDResource, std::move(icon));
-    return handle;
+    return AfxLoadSharedIcon(nIDResource);
 }
 
 // F1 asks for help on the dialog that has the focus; with no help engine the request fails.

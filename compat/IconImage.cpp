@@ -1,6 +1,6 @@
 #include "IconImage.h"
 
-const PixelImage* IconImage::ImageForSize(int size) const {
+const PixelImage* IconImage::ImageForSize(int size) const& {
     const PixelImage* best = nullptr;
     for (const PixelImage& image : m_images) {
         if (image.width == size)

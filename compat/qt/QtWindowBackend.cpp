@@ -176,9 +176,9 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
         } else {
             auto* label = new QLabel(parent);
             if (hWnd->style & 0xF) {
-                // An icon static shows the icon at the system's icon size.
-                if (const IconResource* icon = AfxFindIcon(hWnd->iconId))
-                    if (const PixelImage* image = IconImage(icon->images).ImageForSize(32))
+                // An icon static shows the shared icon at the system's icon size.
+                if (HICON icon = AfxLoadSharedIcon(hWnd->iconId))
+                    if (const PixelImage* image = icon->ImageForSize(32))
                         label->setPixmap(QPixmap::fromImage(ToQImage(*image)));
             } else {
                 label->setText(Text(hWnd->text));
@@ -217,10 +217,10 @@ QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
     widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
     widget->move(hWnd->rect.left, hWnd->rect.top);
     widget->winId();
-    if (owner != nullptr) {
+    if (owner != nullptr)
         widget->windowHandle()->setTransientParent(owner->windowHandle());
-        MarkAsOwnedWindow(widget);
-    }
+    if ((hWnd->style & WS_CAPTION) != WS_CAPTION)
+        DeclareNoFrame(widget);
     // X puts a new window on top of its siblings.
     m_mirroredStacking.insert(m_mirroredStacking.begin(), hWnd);
     m_stackingDirty = true;
@@ -272,9 +272,13 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         widget->move(position);
     if (hWnd->visible && hWnd->iconic)
         widget->showMinimized();
-    else if (hWnd->visible && !widget->isVisible())
+    else if (hWnd->visible && !widget->isVisible()) {
+        // Window managers drop a withdrawn window's states, so a tile hidden by Enter would
+        // come back with a taskbar entry of its own.
+        if (hWnd->owner != nullptr)
+            MarkAsOwnedWindow(widget);
         widget->show();
-    else if (!hWnd->visible && widget->isVisible())
+    } else if (!hWnd->visible && widget->isVisible())
         widget->hide();
 }
 

@@ -52,3 +52,14 @@ void MarkAsOwnedWindow(QWidget* window) {
                         static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 32,
                         static_cast<uint32_t>(skip.size()), skip.data());
 }
+
+void DeclareNoFrame(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    static const xcb_atom_t extents = Atom(connection, "_GTK_FRAME_EXTENTS");
+    const std::array<uint32_t, 4> none = {0, 0, 0, 0}; // left, right, top, bottom
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 32,
+                        static_cast<uint32_t>(none.size()), none.data());
+}

@@ -49,6 +49,13 @@ void DisplayTest::SetUp() {
 }
 
 void DisplayTest::TearDown() {
+    // A program that ended by itself where the test did not end it met a fault, such as a
+    // sanitizer's report, even if everything the test looked at was right.
+    if (m_program)
+        if (const std::optional<ChildExit> exit = m_program->Process().Poll();
+            exit && (exit->signalled || exit->code != 0))
+            ADD_FAILURE() << "Vestrel ended by itself with "
+                          << (exit->signalled ? "signal " : "status ") << exit->code;
     if (HasFailure() && !m_root.empty()) {
         if (Desktop().HasPixels())
             Capture(0, 0, XvfbServer::kScreenWidth, XvfbServer::kScreenHeight)

@@ -176,6 +176,10 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
         return testing::AssertionFailure() << "Vestrel still runs after " << limit.count() << " ms";
     if (exit->signalled)
         return testing::AssertionFailure() << "Vestrel was ended by signal " << exit->code;
+    // Vestrel always ends with status 0; anything else is a fault, such as a sanitizer's report
+    // in the sanitizer build, which ends the program with a status of its own.
+    if (exit->code != 0)
+        return testing::AssertionFailure() << "Vestrel ended with status " << exit->code;
     // The X server removes a client's windows when its connection closes; give it the time.
     if (!WaitUntil([this] { return Windows().empty(); }, limit))
         return testing::AssertionFailure()

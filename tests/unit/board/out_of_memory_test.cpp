@@ -16,11 +16,13 @@
 #include <unistd.h>
 
 // Memory that runs out on demand: once armed, the given number of allocations succeed, the next
-// one fails, and from then on all succeed again. The whole test program allocates through here.
+// one fails, and from then on all succeed again. The whole test program allocates through here,
+// except in the sanitizer build, where AddressSanitizer's own operator new must stay.
 namespace {
 int g_allocationsBeforeFailure = -1;
 }
 
+#ifndef VESTREL_SANITIZE
 void* operator new(std::size_t size) {
     if (g_allocationsBeforeFailure >= 0 && g_allocationsBeforeFailure-- == 0)
         throw std::bad_alloc();
@@ -34,10 +36,15 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
 TEST(RefreshCycleOutOfMemory, NamesSetBeforeTheFailureStayAndNothingElseHappens) {
+#ifdef VESTREL_SANITIZE
+    GTEST_SKIP() << "It makes memory run out through its own operator new, which would replace "
+                    "AddressSanitizer's; it runs in the build without sanitizers.";
+#endif
     TempWorkingFolder folder;
     HeadlessBoard board;
     WriteBoardPictures("housing");

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/file.h>
 #include <thread>
@@ -108,16 +109,20 @@ TEST_F(RefreshCycleTest, CrossingShowsTheColumnLetter) {
     EXPECT_EQ(board.Slots()[1].m_strBitmap, "B_buk.bmp");
 }
 
+enum class GridInPlace { nothing, folder, heldFile };
+
 struct FileErrorCase {
     const char* what;
-    bool gridPresent;
+    GridInPlace grid;
     const char* text;
 };
 
 TEST_F(RefreshCycleTest, GridFileThatCannotBeOpenedIsReportedAndChangesNothing) {
+    // The held file comes last: once it is let go, the press after the cases reads it.
     const FileErrorCase cases[] = {
-        {"missing", false, "outfile05.txt was not found."},
-        {"held by another process", true,
+        {"missing", GridInPlace::nothing, "outfile05.txt was not found."},
+        {"a folder", GridInPlace::folder, "Access to outfile05.txt was denied."},
+        {"held by another process", GridInPlace::heldFile,
          "A sharing violation occurred while accessing outfile05.txt."},
     };
     WriteBoardPictures(kAllLetters);
@@ -128,14 +133,16 @@ TEST_F(RefreshCycleTest, GridFileThatCannotBeOpenedIsReportedAndChangesNothing) 
     for (const FileErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
         std::remove(kGridFile);
-        if (c.gridPresent)
+        if (c.grid == GridInPlace::folder)
+            std::filesystem::create_directory(kGridFile);
+        if (c.grid == GridInPlace::heldFile)
             folder.Write(kGridFile, kFullGrid);
         const SlotState slots = board.SlotsNow();
         const TileWindowState windows = board.Windows();
         board.backend.messageBoxes.clear();
         {
             std::optional<ForeignFileLock> generator;
-            if (c.gridPresent)
+            if (c.grid == GridInPlace::heldFile)
                 generator.emplace(kGridFile);
             Press();
         }

@@ -109,6 +109,9 @@ void PrepareUnreadableGridFile() {
 void PrepareFileInPlaceOfFolder() {
     WriteFile("plain", "x");
 }
+void PrepareFolderInPlaceOfFile() {
+    fs::create_directory(kGridFile);
+}
 
 struct OpenFailureCase {
     const char* label;
@@ -129,6 +132,12 @@ class FileOpenFailure : public ScratchFolder,
 
 TEST_P(FileOpenFailure, ThrowsTheCauseAndTheNameAsGiven) {
     const OpenFailureCase& c = GetParam();
+#ifdef VESTREL_SANITIZE
+    if (c.restrictChild == LimitDescriptorsToThoseOpen)
+        GTEST_SKIP() << "The sanitizers' runtime needs file descriptors of its own to check "
+                        "memory and to write a report; with none left it reports faults that are "
+                        "not there. It runs in the build without sanitizers.";
+#endif
     c.prepare();
     const std::size_t descriptorsBefore = OpenDescriptorCount();
     const OpenOutcome outcome =
@@ -147,6 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenFailureCase{"FileInPlaceOfFolder", PrepareFileInPlaceOfFolder,
                                       "plain/outfile05.txt", nullptr, CFileException::badPath,
                                       ENOTDIR},
+                      OpenFailureCase{"FolderInPlaceOfFile", PrepareFolderInPlaceOfFile, kGridFile,
+                                      nullptr, CFileException::accessDenied, EISDIR},
                       OpenFailureCase{"NameTooLong", NoPreparation, std::string(300, 'n'), nullptr,
                                       CFileException::badPath, ENAMETOOLONG},
                       OpenFailureCase{"NoPermission", PrepareUnreadableGridFile, kGridFile,
@@ -234,17 +245,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"LongerThanTheRequest", 150, 100}, ReadCase{"Empty", 0, 0}),
     [](const ::testing::TestParamInfo<ReadCase>& row) { return row.param.label; });
 
-// A folder opens for reading like a file; reading it is the read error a program can meet.
+// A process's own memory opens and locks like a file, and reading it from address 0, which is
+// never mapped, fails: a read error as a failing disk would give one.
 TEST_F(FileOpen, ReadErrorNamesTheFullPath) {
-    ASSERT_TRUE(fs::create_directory(kGridFile));
+    fs::create_symlink("/proc/self/mem", kGridFile);
     CFile file(kGridFile, CFile::modeRead);
     char buf[100];
     try {
         file.Read(buf, sizeof buf);
-        ADD_FAILURE() << "reading a folder succeeded";
+        ADD_FAILURE() << "reading from address 0 succeeded";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::generic);
-        EXPECT_EQ(e.m_lOsError, EISDIR);
+        EXPECT_EQ(e.m_lOsError, EIO);
         EXPECT_EQ(std::string(e.m_strFileName.view()), (Folder() / kGridFile).string());
     }
 }
@@ -262,7 +274,7 @@ TEST(FileExceptionCause, FollowsTheErrorCode) {
         {ENFILE, CFileException::tooManyOpenFiles},
         {ENOTDIR, CFileException::badPath},
         {ENAMETOOLONG, CFileException::badPath},
-        {EISDIR, CFileException::generic},
+        {EISDIR, CFileException::accessDenied},
         {EIO, CFileException::generic},
     };
     for (const auto& c : cases) {
