@@ -173,15 +173,15 @@ public:
                 "Vestrel did not start");
         const std::optional<XWindowState> control = program.ControlWindow();
         Require(control.has_value(), "Vestrel has no control window");
-        Press(board, *control, m); // the first press loads the letters for the first time
-        m.stale = 0;
+        // The first press loads the letters for the first time: not timed, but it may be stale.
+        Press(board, *control, m);
         for (int i = 0; i < presses; ++i)
             m.presses.push_back(Press(board, *control, m));
         const long before = RssKilobytes(program.Pid());
         for (int i = 0; i < rssPresses; ++i)
             Press(board, *control, m);
         m.rssGrowth = RssKilobytes(program.Pid()) - before;
-        m.pressCount = presses + rssPresses;
+        m.pressCount = 1 + presses + rssPresses;
     }
 
 private:
