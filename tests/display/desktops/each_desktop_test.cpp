@@ -49,6 +49,15 @@ protected:
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
         WriteGridFile(Work(), kWords);
         ASSERT_NO_FATAL_FAILURE(StartVestrel());
+        // A person clicks once the program holds the keyboard; until then a loaded window
+        // manager may still be framing and placing the control window the click aims at.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::optional<XWindowState> control = Program().ControlWindow();
+                return control && Display().InputFocus() == control->id;
+            },
+            kPatience))
+            << "the control window never took the keyboard";
     }
 
     std::optional<XWindowState> Control() {
