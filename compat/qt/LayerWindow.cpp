@@ -2,20 +2,31 @@
 
 #include "CWnd.h"
 #include "WindowSystem.h"
+#include "X11Properties.h"
 
 #include <QCloseEvent>
 #include <QImage>
 #include <QPainter>
+#include <utility>
 
 LayerWindow::LayerWindow(HWND hWnd, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_hWnd(hWnd) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+void LayerWindow::showEvent(QShowEvent*) {
+    m_mapPending = true;
+}
+
 void LayerWindow::paintEvent(QPaintEvent*) {
     WindowRecord* r = WindowSystem::Instance().Record(m_hWnd);
     if (r == nullptr)
         return;
+    // The first paint after a show follows the window manager's handling of the map. One that
+    // saw an owned window map without taking the keyboard may have marked it as demanding
+    // attention (icewm then lists it on its taskbar); the layer activates what it means to.
+    if (std::exchange(m_mapPending, false) && r->owner != nullptr)
+        WithdrawAttentionDemand(this);
     QPainter painter(this);
     // Shown before the layer has delivered its first paint: the dialog face, not leftovers.
     if (r->surface.empty()) {

@@ -13,9 +13,11 @@ public:
     HWND Handle() const { return m_hWnd; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     HWND m_hWnd;
+    bool m_mapPending = false; // shown, and not yet painted since
 };

@@ -63,3 +63,23 @@ void DeclareNoFrame(QWidget* window) {
                         static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 32,
                         static_cast<uint32_t>(none.size()), none.data());
 }
+
+void WithdrawAttentionDemand(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+    static const xcb_atom_t attention = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window->winId());
+    event.type = state;
+    event.data.data32[0] = 0; // remove
+    event.data.data32[1] = attention;
+    event.data.data32[3] = 1; // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}

@@ -18,3 +18,7 @@ void MarkAsOwnedWindow(QWidget* window);
 // draw no shadow around it: the tiles abut, and each one's shadow would darken its neighbours'
 // pictures. Does nothing off X11.
 void DeclareNoFrame(QWidget* window);
+
+// Asks the window manager to take back a demand for attention it put on a mapped window. Does
+// nothing off X11.
+void WithdrawAttentionDemand(QWidget* window);

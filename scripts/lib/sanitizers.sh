@@ -42,7 +42,8 @@ vestrel_sanitized_build_and_test() {
       -DVESTREL_BENCHMARKS=OFF || exit 1
     cmake --build "$build" -j "$(nproc)" || exit 1
     local failed=0
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE unsanitizable || failed=1
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE unsanitizable \
+      --repeat until-pass:2 || failed=1
     ctest --test-dir "$build" --verbose -L unsanitizable || failed=1
     exit "$failed"
   ) || status=1

@@ -49,8 +49,8 @@ void DisplayTest::SetUp() {
 }
 
 void DisplayTest::TearDown() {
-    // A program that ended by itself where the test did not end it met a fault, such as a
-    // sanitizer's report, even if everything the test looked at was right.
+    // Vestrel ends with status 0 or runs until the test ends it below; a program that has ended
+    // otherwise met a fault, such as a sanitizer's report, however right all else looked.
     if (m_program)
         if (const std::optional<ChildExit> exit = m_program->Process().Poll();
             exit && (exit->signalled || exit->code != 0))
