@@ -161,11 +161,13 @@ TEST_P(OnEachDesktop, StartsWithTheBoardInPlaceAndTheControlWindowActive) {
 }
 
 TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
-    // Under mutter on X11 the synthetic click on Update Screen is lost on some runs and on some
-    // machines in every run, though presses by hand and the benchmark's presses there work; the
-    // test stays, skipped there until the cause is found.
+    // Under mutter on X11 the first press after start leaves many squares showing the start
+    // picture on some runs, while the tiles' own windows already hold the new letters: the click
+    // arrives and the tiles are painted, but mutter does not bring the screen up to date (later
+    // presses, as the benchmark's, show). The test stays, skipped there until the cause is found.
     if (GetParam() == DesktopKind::MutterX11)
-        GTEST_SKIP() << "the click through XTEST is lost under mutter --x11 (open question)";
+        GTEST_SKIP()
+            << "mutter --x11 leaves the screen stale after the first press (open question)";
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
     ASSERT_TRUE(WaitForFocusOnTile(41));
     EXPECT_EQ(StackingFaults(), "");
@@ -185,12 +187,14 @@ TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
 TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
     EXPECT_EQ(OwnershipFaults(), "");
     // A window manager drops a window's state when the window is hidden; a tile shown again must
-    // still be left out.
-    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    // still be left out. What the squares show is the press test's matter, not this one's.
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
     ASSERT_TRUE(WaitForFocusOnTile(41));
     Input().Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience));
-    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+    ASSERT_TRUE(WaitUntil([&] { return Program().TilesOffTheirSquares().empty(); }, kPatience))
+        << "tile 41 did not come back:" << Program().TilesOffTheirSquares();
     EXPECT_EQ(OwnershipFaults(), "");
 }
 
