@@ -39,18 +39,25 @@ void PublishMessageText(QWidget* box, const QString& text) {
     xcb_flush(connection);
 }
 
+// Replaces a 32-bit property of a window's X window.
+template <std::size_t N>
+static void ReplaceProperty(xcb_connection_t* connection, QWidget* window, xcb_atom_t property,
+                            xcb_atom_t type, const std::array<uint32_t, N>& values) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
+                        static_cast<xcb_window_t>(window->winId()), property, type, 32,
+                        static_cast<uint32_t>(N), values.data());
+}
+
 void MarkAsOwnedWindow(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)
         return;
     // Asked once: the program keeps one connection, and 42 tiles should not cost 126 round trips.
     static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    static const std::array<xcb_atom_t, 2> skip = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                                   Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    static const std::array<uint32_t, 2> skip = {Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                                 Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     // Qt merges its own states into what the property holds when it maps the window.
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window->winId()), state, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(skip.size()), skip.data());
+    ReplaceProperty(connection, window, state, XCB_ATOM_ATOM, skip);
 }
 
 void DeclareNoFrame(QWidget* window) {
@@ -58,10 +65,8 @@ void DeclareNoFrame(QWidget* window) {
     if (connection == nullptr)
         return;
     static const xcb_atom_t extents = Atom(connection, "_GTK_FRAME_EXTENTS");
-    const std::array<uint32_t, 4> none = {0, 0, 0, 0}; // left, right, top, bottom
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window->winId()), extents, XCB_ATOM_CARDINAL, 32,
-                        static_cast<uint32_t>(none.size()), none.data());
+    ReplaceProperty(connection, window, extents, XCB_ATOM_CARDINAL,
+                    std::array<uint32_t, 4>{0, 0, 0, 0}); // left, right, top, bottom
 }
 
 void WithdrawAttentionDemand(QWidget* window) {
