@@ -11,11 +11,17 @@
 
 namespace {
 
-WindowSystem& System() { return WindowSystem::Instance(); }
+WindowSystem& System() {
+    return WindowSystem::Instance();
+}
 
-bool IsPushButton(HWND w) { return w != nullptr && w->windowClass == "BUTTON"; }
+bool IsPushButton(HWND w) {
+    return w != nullptr && w->windowClass == "BUTTON";
+}
 
-bool IsTabStop(HWND w) { return (w->style & WS_TABSTOP) && w->visible && w->enabled; }
+bool IsTabStop(HWND w) {
+    return (w->style & WS_TABSTOP) && w->visible && w->enabled;
+}
 
 // The letter after a single '&' in a control's text, upper-cased; 0 when there is none.
 char MnemonicOf(const CString& text) {
@@ -32,6 +38,33 @@ char MnemonicOf(const CString& text) {
     return 0;
 }
 
+bool CanTakeFocus(HWND w) {
+    return w->windowClass != "STATIC" && w->visible && w->enabled;
+}
+
+// The arrow keys move the focus within the focused control's group, wrapping round: a group runs
+// from a control with WS_GROUP (or the first control) up to the next control with WS_GROUP.
+HWND NextInGroup(HWND dialog, HWND focus, bool forward) {
+    const std::vector<HWND>& controls = dialog->children;
+    const auto at = std::find(controls.begin(), controls.end(), focus);
+    if (at == controls.end())
+        return nullptr;
+    const std::size_t i = static_cast<std::size_t>(at - controls.begin());
+    std::size_t first = i;
+    while (first > 0 && !(controls[first]->style & WS_GROUP))
+        --first;
+    std::size_t end = i + 1;
+    while (end < controls.size() && !(controls[end]->style & WS_GROUP))
+        ++end;
+    const std::size_t size = end - first;
+    for (std::size_t step = 1; step < size; ++step) {
+        const std::size_t offset = forward ? i - first + step : i - first + size - step;
+        if (HWND candidate = controls[first + offset % size]; CanTakeFocus(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<CMenu> StandardSystemMenu() {
     auto menu = std::make_unique<CMenu>();
     menu->AppendMenu(MF_STRING, SC_MOVE, "&Move");
@@ -45,8 +78,8 @@ std::unique_ptr<CMenu> StandardSystemMenu() {
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
@@ -69,6 +102,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool modal) {
     window.style = t->style;
     window.exStyle = t->exStyle;
     window.templateId = t->id;
+    window.modal = modal;
     int x = DialogUnitsToPixelsX(t->x), y = DialogUnitsToPixelsY(t->y);
     const int cx = DialogUnitsToPixelsX(t->cx), cy = DialogUnitsToPixelsY(t->cy);
     // A modal box with an owner opens centred over it.
@@ -94,7 +128,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* pOwner, bool modal) {
         control.visible = (item.style & WS_VISIBLE) != 0;
         control.enabled = (item.style & WS_DISABLED) == 0;
         const int ix = DialogUnitsToPixelsX(item.x), iy = DialogUnitsToPixelsY(item.y);
-        control.rect = CRect(ix, iy, ix + DialogUnitsToPixelsX(item.cx), iy + DialogUnitsToPixelsY(item.cy));
+        control.rect =
+            CRect(ix, iy, ix + DialogUnitsToPixelsX(item.cx), iy + DialogUnitsToPixelsY(item.cy));
         auto object = std::make_unique<CWnd>();
         HWND c = System().Create(object.get(), control);
         c->ownedObject = std::move(object);
@@ -170,9 +205,13 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
-BOOL CDialog::PreTranslateMessage(MSG* pMsg) { return IsDialogMessage(pMsg); }
+BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
+    return IsDialogMessage(pMsg);
+}
 
 BOOL CDialog::IsDialogMessage(MSG* pMsg) {
     HWND dialog = m_hWnd;
@@ -229,7 +268,8 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
             return TRUE;
         }
         for (HWND c : dialog->children)
-            if (IsPushButton(c) && (c->style & 0xF) == BS_DEFPUSHBUTTON && c->visible && c->enabled) {
+            if (IsPushButton(c) && (c->style & 0xF) == BS_DEFPUSHBUTTON && c->visible &&
+                c->enabled) {
                 click(c);
                 return TRUE;
             }
@@ -245,6 +285,13 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
         return TRUE;
     case VK_F1:
         SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ID_HELP), 0), 0);
+        return TRUE;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (HWND next = NextInGroup(dialog, focus, vk == VK_RIGHT || vk == VK_DOWN))
+            System().SetFocus(next);
         return TRUE;
     default:
         break;

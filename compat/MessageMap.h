@@ -22,7 +22,8 @@ struct AFX_MSGMAP {
 };
 
 // Finds the entry for a message in a map and the maps it chains to; null when none has one.
-const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code, UINT id);
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code,
+                                            UINT id);
 
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
@@ -31,27 +32,32 @@ protected:                                                                      
                                                                                                    \
 private:
 
-#define AFX_MESSAGE_MAP_BODY_BEGIN()                                                               \
-    static const AFX_MSGMAP_ENTRY _messageEntries[] = {
+#define AFX_MESSAGE_MAP_BODY_BEGIN() static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define AFX_MESSAGE_MAP_BODY_END()                                                                 \
-    {0, 0, 0, nullptr}};                                                                           \
+    { 0, 0, 0, nullptr }                                                                           \
+    }                                                                                              \
+    ;                                                                                              \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};  \
     return &messageMap;                                                                            \
     }
 
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }              \
+    const AFX_MSGMAP* theClass::GetMessageMap() const {                                            \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                              \
-        using ThisClass [[maybe_unused]] = theClass;                                                              \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
         AFX_MESSAGE_MAP_BODY_BEGIN()
 
 // For a class template: the map is defined in the header for every instance.
 #define BEGIN_TEMPLATE_MESSAGE_MAP(templateHead, theClass, baseClass)                              \
-    templateHead const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    templateHead const AFX_MSGMAP* theClass::GetMessageMap() const {                               \
+        return GetThisMessageMap();                                                                \
+    }                                                                                              \
     templateHead const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
-        using ThisClass [[maybe_unused]] = theClass;                                                              \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
         using TheBaseClass = baseClass;                                                            \
         AFX_MESSAGE_MAP_BODY_BEGIN()
 
@@ -63,12 +69,35 @@ private:
         body;                                                                                      \
     }
 
-#define ON_WM_PAINT() {WM_PAINT, 0, 0, AFX_CALL(self->OnPaint(); return 0)},
+#define ON_WM_PAINT()                                                                              \
+    { WM_PAINT, 0, 0, AFX_CALL(self->OnPaint(); return 0) }                                        \
+    ,
 #define ON_WM_SYSCOMMAND()                                                                         \
-    {WM_SYSCOMMAND, 0, 0, AFX_CALL(self->OnSysCommand(static_cast<UINT>(wParam), lParam); return 0)},
+    {                                                                                              \
+        WM_SYSCOMMAND, 0, 0,                                                                       \
+            AFX_CALL(self->OnSysCommand(static_cast<UINT>(wParam), lParam); return 0)              \
+    }                                                                                              \
+    ,
 #define ON_WM_QUERYDRAGICON()                                                                      \
-    {WM_QUERYDRAGICON, 0, 0,                                                                       \
-     AFX_CALL(return reinterpret_cast<LRESULT>(self->OnQueryDragIcon()))},
-#define ON_COMMAND(id, memberFxn) {WM_COMMAND, 0, UINT(id), AFX_CALL(self->memberFxn(); return 1)},
+    {WM_QUERYDRAGICON, 0, 0, AFX_CALL(return reinterpret_cast<LRESULT>(self->OnQueryDragIcon()))},
+#define ON_WM_ACTIVATE()                                                                           \
+    {                                                                                              \
+        WM_ACTIVATE, 0, 0,                                                                         \
+            AFX_CALL(self->OnActivate(                                                             \
+                LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam)); \
+                     return 0)                                                                     \
+    }                                                                                              \
+    ,
+#define ON_WM_ACTIVATEAPP()                                                                        \
+    {                                                                                              \
+        WM_ACTIVATEAPP, 0, 0,                                                                      \
+            AFX_CALL(self->OnActivateApp(static_cast<BOOL>(wParam), static_cast<DWORD>(lParam));   \
+                     return 0)                                                                     \
+    }                                                                                              \
+    ,
+#define ON_COMMAND(id, memberFxn)                                                                  \
+    { WM_COMMAND, 0, UINT(id), AFX_CALL(self->memberFxn(); return 1) }                             \
+    ,
 #define ON_BN_CLICKED(id, memberFxn)                                                               \
-    {WM_COMMAND, BN_CLICKED, UINT(id), AFX_CALL(self->memberFxn(); return 1)},
+    { WM_COMMAND, BN_CLICKED, UINT(id), AFX_CALL(self->memberFxn(); return 1) }                    \
+    ,

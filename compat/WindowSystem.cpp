@@ -69,6 +69,7 @@ HWND WindowSystem::Create(CWnd* object, const WindowRecord& initial) {
     record->rect = initial.rect;
     record->visible = initial.visible;
     record->enabled = initial.enabled;
+    record->modal = initial.modal;
     HWND hWnd = record.get();
     m_records.push_back(std::move(record));
     if (object != nullptr)
@@ -108,10 +109,13 @@ void WindowSystem::Destroy(HWND hWnd) {
         Send(hWnd, WM_DESTROY, 0, 0);
     if (m_active == hWnd || TopLevelOf(m_focus) == hWnd) {
         HWND next = NextActiveAfter(hWnd);
+        // The window is told nothing more; the activation passes within the program.
         m_active = nullptr;
         m_focus = nullptr;
         if (next != nullptr)
             Activate(next);
+        else
+            ChangeActive(nullptr);
     }
     while (!r->children.empty()) {
         HWND c = r->children.back();
@@ -164,9 +168,10 @@ void WindowSystem::SetVisible(HWND hWnd, bool visible) {
         Invalidate(hWnd, true);
     } else if (m_active == hWnd) {
         HWND next = NextActiveAfter(hWnd);
-        m_active = nullptr;
         if (next != nullptr)
             Activate(next);
+        else
+            ChangeActive(nullptr);
     }
     Backend().WindowChanged(hWnd);
 }
@@ -218,34 +223,76 @@ void WindowSystem::Activate(HWND hWnd) {
     HWND top = TopLevelOf(hWnd);
     if (top == nullptr)
         return;
-    if (m_active != top) {
-        if (WindowRecord* old = Record(m_active);
-            old != nullptr && m_focus != nullptr && TopLevelOf(m_focus) == old)
-            old->lastFocus = m_focus;
-        m_active = top;
-        Backend().WindowActivated(top);
-    }
+    ChangeActive(top);
     HWND focus = top->lastFocus != nullptr && IsWindow(top->lastFocus) ? top->lastFocus : top;
     if (TopLevelOf(m_focus) != top)
         SetFocus(focus);
 }
 
-void WindowSystem::ActivatedBySystem(HWND hWnd) {
-    HWND top = TopLevelOf(hWnd);
-    if (top == nullptr)
+// The platform's order: the window losing the activation hears of it first, then, when the
+// program as a whole gains or loses it, every top-level window, then the window gaining it.
+void WindowSystem::ChangeActive(HWND top) {
+    HWND old = m_active;
+    if (old == top && m_programActive == (top != nullptr))
         return;
-    // A disabled window (the owner of an open modal box) hands the activation to the box.
-    if (!top->enabled) {
-        for (HWND w : m_stacking)
-            if (w->owner == top && w->visible && w->enabled) {
-                top = w;
-                break;
-            }
-        if (!top->enabled)
-            return;
+    // A dialog gives the keyboard back to the control that had it when it was deactivated.
+    if (old != nullptr && m_focus != nullptr && TopLevelOf(m_focus) == old)
+        old->lastFocus = m_focus;
+    m_active = top;
+    if (top != nullptr && top != m_activatedOutside)
+        Backend().WindowActivated(top);
+    if (old != nullptr && old != top)
+        Send(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(top));
+    if (m_programActive != (top != nullptr)) {
+        m_programActive = top != nullptr;
+        const std::vector<HWND> windows = m_stacking;
+        for (HWND w : windows)
+            Send(w, WM_ACTIVATEAPP, m_programActive ? TRUE : FALSE, 0);
     }
-    BringToTop(top);
-    Activate(top);
+    if (top != nullptr && old != top)
+        Send(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+}
+
+HWND WindowSystem::ActivationTarget(HWND hWnd) const {
+    HWND top = TopLevelOf(hWnd);
+    if (top == nullptr || top->enabled)
+        return top;
+    // A disabled window (the owner of an open modal box) hands the activation to the box; the
+    // tiles it owns are no such box.
+    for (HWND w : m_stacking)
+        if (w->owner == top && w->modal && w->visible && w->enabled)
+            return w;
+    return nullptr;
+}
+
+void WindowSystem::ActivatedBySystem(HWND hWnd) {
+    HWND target = ActivationTarget(hWnd);
+    if (target == nullptr)
+        return;
+    BringToTop(target);
+    Activate(target);
+}
+
+void WindowSystem::ActivatedFromOutside(HWND hWnd) {
+    HWND top = TopLevelOf(hWnd);
+    HWND target = ActivationTarget(top);
+    if (target == nullptr || (target == m_active && TopLevelOf(m_focus) == target))
+        return;
+    // Asking for the activation the window system has just made would echo it back to the
+    // window manager; only a different window (the open box) needs asking for. The stacking is
+    // the window manager's to change here: a raise that echoes it is a request from a window
+    // without the keyboard, which some managers answer by marking it as demanding attention.
+    m_activatedOutside = target == top ? top : nullptr;
+    Activate(target);
+    m_activatedOutside = nullptr;
+}
+
+void WindowSystem::DeactivatedFromOutside() {
+    if (m_active == nullptr)
+        return;
+    ChangeActive(nullptr);
+    m_focus = nullptr;
+    Backend().FocusChanged(nullptr);
 }
 
 void WindowSystem::SetFocus(HWND hWnd) {
@@ -253,14 +300,11 @@ void WindowSystem::SetFocus(HWND hWnd) {
         return;
     if (m_focus == hWnd)
         return;
-    m_focus = hWnd;
     if (HWND top = TopLevelOf(hWnd)) {
+        ChangeActive(top);
         top->lastFocus = hWnd;
-        if (m_active != top) {
-            m_active = top;
-            Backend().WindowActivated(top);
-        }
     }
+    m_focus = hWnd;
     Backend().FocusChanged(hWnd);
 }
 
@@ -371,5 +415,6 @@ void WindowSystem::Reset() {
         Destroy(m_records.front().get());
     m_queue.clear();
     m_active = nullptr;
+    m_programActive = false;
     m_focus = nullptr;
 }

@@ -34,6 +34,7 @@ struct WindowRecord {
     bool visible = false;
     bool enabled = true;
     bool iconic = false;
+    bool modal = false; // a dialog run by DoModal, which disables its owner while it is open
     bool invalid = false;
     bool erase = false;
     PixelImage surface; // the client area as last painted; empty until the first paint
@@ -77,8 +78,15 @@ public:
     void EndPaint(HWND hWnd);
     WindowRecord* Record(HWND hWnd) const;
     HWND TopLevelOf(HWND hWnd) const;
-    // The window system itself activated or raised a window (a click, the window manager).
+    // A click activated and raised a window; the layer asks the window system to follow.
     void ActivatedBySystem(HWND hWnd);
+    // The window system has already activated a window of the program (Alt+Tab, a taskbar, a
+    // title bar, a pager): the layer follows and asks for nothing, neither activation nor
+    // raise, unless the window is the disabled owner of an open modal box, which hands the
+    // activation on to the box.
+    void ActivatedFromOutside(HWND hWnd);
+    // Another program's window took the activation: the program has no active window now.
+    void DeactivatedFromOutside();
 
     void Post(const MSG& msg);
     LRESULT Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,6 +102,9 @@ public:
 private:
     WindowSystem() = default;
     HWND NextActiveAfter(HWND leaving) const;
+    HWND ActivationTarget(HWND hWnd) const;
+    // Makes top (null: none) the active window, with the activation messages.
+    void ChangeActive(HWND top);
     PixelImage& SurfaceOf(WindowRecord& r);
     bool PaintOne();
 
@@ -101,6 +112,8 @@ private:
     std::vector<HWND> m_stacking;
     std::deque<MSG> m_queue;
     HWND m_active = nullptr;
+    bool m_programActive = false;      // one of the program's windows is active
+    HWND m_activatedOutside = nullptr; // activated by the window system: no request needed
     HWND m_focus = nullptr;
     WindowBackend* m_backend = nullptr;
 };

@@ -81,6 +81,14 @@ UINT KeyCodeOf(int key) {
         return VK_F10;
     case Qt::Key_Menu:
         return VK_APPS;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
     default:
         if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
             return static_cast<UINT>(key);
@@ -421,6 +429,20 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
         if (auto* layer = dynamic_cast<LayerWindow*>(widget);
             layer != nullptr && System().IsWindow(layer->Handle()))
             System().SetIconic(layer->Handle(), layer->isMinimized());
+        return false;
+    }
+    // The window manager moved the activation (Alt+Tab, a taskbar, a title bar, a pager, another
+    // program's window): the layer follows, so that the keys reach what the screen shows active.
+    // Qt tells of the program losing it only once no window of the program has it any more.
+    if (type == QEvent::WindowActivate && widget->isWindow()) {
+        if (auto* layer = dynamic_cast<LayerWindow*>(widget);
+            layer != nullptr && System().IsWindow(layer->Handle()))
+            System().ActivatedFromOutside(layer->Handle());
+        return false;
+    }
+    if (type == QEvent::WindowDeactivate && widget->isWindow()) {
+        if (QApplication::activeWindow() == nullptr)
+            System().DeactivatedFromOutside();
         return false;
     }
     const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease ||

@@ -243,6 +243,34 @@ void X11Display::SendClientMessage(std::uint32_t to, std::uint32_t window, std::
     xcb_flush(m_connection);
 }
 
+void X11Display::RequestActivation(std::uint32_t window) {
+    constexpr std::uint32_t kFromPager = 2;
+    SendClientMessage(m_root, window, Atom("_NET_ACTIVE_WINDOW"),
+                      XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                      kFromPager, XCB_CURRENT_TIME);
+}
+
+std::uint32_t X11Display::MapWindowOfItsOwn(const std::string& name, int x, int y) {
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const std::uint32_t background = 0x808080;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 200, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                      &background);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()), name.data());
+    static constexpr char kClass[] = "other\0Other";
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, sizeof kClass, kClass);
+    // WM_HINTS: the input field set, so that window managers give it the keyboard.
+    const std::uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
+                        XCB_ATOM_WM_HINTS, 32, 9, hints);
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+    return window;
+}
+
 void X11Display::RequestClose(std::uint32_t window) {
     constexpr std::uint32_t kFromPager = 2; // the source indication of a pager or taskbar
     SendClientMessage(m_root, window, Atom("_NET_CLOSE_WINDOW"),

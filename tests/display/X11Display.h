@@ -77,6 +77,12 @@ public:
     // for measurements, where starting xdotool would be most of the time measured.
     void Click(int x, int y);
 
+    // Asks the window manager to activate a window, as a taskbar or a pager does (`wmctrl -i -a`).
+    void RequestActivation(std::uint32_t window);
+    // Maps a plain window of this connection's own at the given place: another program's window,
+    // as far as Vestrel and the window manager can tell. It lives as long as the connection.
+    std::uint32_t MapWindowOfItsOwn(const std::string& name, int x, int y);
+
     // Asks the window manager to close a window, as a pager, a close box or `wmctrl -c` does.
     void RequestClose(std::uint32_t window);
     // Asks the window itself to close (WM_DELETE_WINDOW), as a window manager does in turn.

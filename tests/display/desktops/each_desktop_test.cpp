@@ -6,6 +6,8 @@
 #include "DisplayTest.h"
 #include "support/WaitUntil.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <tuple>
 
@@ -254,5 +256,83 @@ INSTANTIATE_TEST_SUITE_P(Desktops, AboutOnEachDesktop,
                          [](const testing::TestParamInfo<std::tuple<DesktopKind, MenuWay>>& p) {
                              return NameOf(std::get<0>(p.param)) + std::get<1>(p.param).name;
                          });
+
+// After a press tile 41 holds the keyboard; people then go back to the control window the way the
+// desktop offers, and the keys must act on Update Screen, the button their click focused.
+struct WayBack {
+    const char* name;
+    bool otherProgramFirst; // another program's window is active in between
+    bool altTab;            // from there by Alt+Tab, else by a taskbar's request
+};
+
+std::vector<DesktopKind> DesktopsWithAWindowManager() {
+    std::vector<DesktopKind> kinds;
+    std::copy_if(kAllDesktops.begin(), kAllDesktops.end(), std::back_inserter(kinds),
+                 [](DesktopKind kind) { return kind != DesktopKind::BareXvfb; });
+    return kinds;
+}
+
+class ActivationOnEachDesktop
+    : public OnADesktop,
+      public testing::WithParamInterface<std::tuple<DesktopKind, WayBack>> {
+protected:
+    void SetUp() override {
+        OnADesktop::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartOn(std::get<0>(GetParam())));
+    }
+
+    testing::AssertionResult WaitForFocusOn(std::uint32_t window, const char* what) {
+        if (WaitUntil([&] { return Display().InputFocus() == window; }, kPatience))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure()
+               << "the focus is on window " << Display().InputFocus() << ", not on " << what;
+    }
+};
+
+TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWindowIsActiveAgain) {
+    const WayBack& way = std::get<1>(GetParam());
+    const DesktopKind kind = std::get<0>(GetParam());
+    if (way.altTab && (kind == DesktopKind::MutterWayland))
+        GTEST_SKIP() << "keys typed through XWayland's test extension reach X clients only, not "
+                        "the Wayland compositor's own shortcuts";
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    ASSERT_TRUE(WaitForFocusOnTile(41));
+    const std::optional<XWindowState> control = Control();
+    ASSERT_TRUE(control);
+    const std::uint32_t other =
+        way.otherProgramFirst ? Display().MapWindowOfItsOwn("Another program", 700, 100) : 0;
+
+    // Each press shows a grid unlike the one before, so every tile has to change.
+    const std::array<const std::array<std::string, 6>*, 3> grids = {&kReversedWords, &kWords,
+                                                                    &kReversedWords};
+    const std::array<const char*, 3> keys = {"Return", "space", "u"};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(std::string("key ") + keys[i]);
+        if (other != 0) {
+            Display().RequestActivation(other);
+            ASSERT_TRUE(WaitForFocusOn(other, "the other program's window"));
+        }
+        if (way.altTab)
+            Input().Key("alt+Tab");
+        else
+            Display().RequestActivation(control->id);
+        ASSERT_TRUE(WaitForFocusOn(control->id, "the control window"));
+        WriteGridFile(Work(), *grids[i]);
+        Input().Key(keys[i]);
+        ASSERT_TRUE(WaitForBoard(GridLooks(*grids[i])));
+        ASSERT_FALSE(Program().Process().Poll()) << "the program ended";
+        ASSERT_TRUE(WaitForFocusOnTile(41));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, ActivationOnEachDesktop,
+    testing::Combine(testing::ValuesIn(DesktopsWithAWindowManager()),
+                     testing::Values(WayBack{"Taskbar", false, false},
+                                     WayBack{"TaskbarAfterAnotherProgram", true, false},
+                                     WayBack{"AltTabFromAnotherProgram", true, true})),
+    [](const testing::TestParamInfo<std::tuple<DesktopKind, WayBack>>& p) {
+        return NameOf(std::get<0>(p.param)) + std::get<1>(p.param).name;
+    });
 
 } // namespace
