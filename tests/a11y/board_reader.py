@@ -51,7 +51,9 @@ def wait_until(what, condition, limit=PATIENCE):
 
 
 def children(node):
-    return [node.get_child_at_index(i) for i in range(node.get_child_count())]
+    # A child that went away between the count and the question is left out.
+    found = (node.get_child_at_index(i) for i in range(node.get_child_count()))
+    return [c for c in found if c is not None]
 
 
 def descendants(node):
