@@ -1,15 +1,21 @@
 #include "LayerAccessible.h"
 
+#include "LayerButtonAccessible.h"
 #include "LayerNotification.h"
 #include "LayerWindow.h"
 #include "WindowMessages.h"
 #include "WindowSystem.h"
+
+#include <QPushButton>
 
 LayerAccessible::LayerAccessible(LayerWindow* window) : QAccessibleWidget(window) {}
 
 QAccessibleInterface* LayerAccessible::Create(const QString&, QObject* object) {
     if (auto* window = dynamic_cast<LayerWindow*>(object))
         return new LayerAccessible(window);
+    if (auto* button = qobject_cast<QPushButton*>(object);
+        button != nullptr && dynamic_cast<LayerWindow*>(button->window()) != nullptr)
+        return new LayerButtonAccessible(button);
     if (auto* notification = dynamic_cast<LayerNotification*>(object))
         return new QAccessibleWidget(notification, QAccessible::Notification);
     return nullptr;
