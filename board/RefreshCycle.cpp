@@ -1,5 +1,6 @@
 #include "board/RefreshCycle.h"
 
+#include "board/BoardSpeech.h"
 #include "board/GridFile.h"
 #include "board/LetterPictures.h"
 #include "board/TilePlacement.h"
@@ -23,13 +24,18 @@ void RunRefreshCycle(CWnd& controlWindow, BoardSlots slots, TileWindows tiles) {
 
     // All names are settled before any picture loads.
     ApplyGridLetters(slots, std::span<const char>(buf, nCount));
+    const auto before = HeldPictures(slots);
     LoadSlotPictures(slots);
+    NameTilesAfterLoad(slots, before, tiles);
     RepaintPlaceAndShowTiles(tiles);
 
     fComCFile.Close();
+    // Only a press that got this far changed the board; one that failed showed its error box.
+    AnnounceWords(controlWindow, tiles);
 }
 
 void ShowStartBoard(BoardSlots slots, TileWindows tiles) {
+    DescribeTiles(tiles);
     for (BoardSlot& slot : slots)
         slot.m_strBitmap = kStartPictureName;
     LoadSlotPictures(slots);

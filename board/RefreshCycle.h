@@ -9,9 +9,11 @@ inline constexpr char kGeneratorCommandLine[] = "Tarm.exe ";
 // file as it is at that moment: every slot takes its letter's picture name, every slot reloads its
 // picture, and the tiles are repainted, placed and shown. Nothing is caught here: a file error or
 // memory exhaustion leaves by its exception, the grid file is closed on the way out, and what the
-// earlier steps changed stays changed. The handler of the control window's button calls this.
+// earlier steps changed stays changed. A press that completes has the control window say the six
+// words to a screen reader. The handler of the control window's button calls this.
 void RunRefreshCycle(CWnd& controlWindow, BoardSlots slots, TileWindows tiles);
 
-// The board as the control window opens it: every slot named after the start picture, every
-// picture loaded, then the tiles repainted, placed and shown for the first time.
+// The board as the control window opens it: the tiles described for a screen reader, every slot
+// named after the start picture, every picture loaded, then the tiles repainted, placed and shown
+// for the first time.
 void ShowStartBoard(BoardSlots slots, TileWindows tiles);

@@ -15,7 +15,8 @@ public:
 
     virtual void WindowCreated(HWND) {}
     virtual void WindowDestroyed(HWND) {}
-    // Rectangle, visibility, enabled state, caption, icon or focus changed.
+    // Rectangle, visibility, enabled state, caption, icon, focus or what a screen reader reads
+    // changed.
     virtual void WindowChanged(HWND) {}
     // The stacking order of top-level windows changed; the layer's order is the truth.
     virtual void StackingChanged() {}
@@ -23,10 +24,13 @@ public:
     virtual void FocusChanged(HWND) {}
     // A paint finished; the window's surface holds the new picture.
     virtual void WindowPainted(HWND) {}
+    // The text a screen reader is to say now, on behalf of hWnd.
+    virtual void Announce(HWND, const std::string&) {}
 
     // Shows a modal message box. The text and caption are UTF-8 here. Returns the button id.
     // The headless default answers IDOK at once.
-    virtual int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
+    virtual int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
+                               UINT type);
     // Opens hWnd's system menu; the choice comes back as WM_SYSCOMMAND.
     virtual void ShowSystemMenu(HWND) {}
     // Starts a move of hWnd by the window manager (SC_MOVE).

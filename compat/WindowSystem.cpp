@@ -295,6 +295,52 @@ void WindowSystem::DeactivatedFromOutside() {
     Backend().FocusChanged(nullptr);
 }
 
+bool WindowSystem::IsCovered(HWND hWnd) const {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->child || !r->visible)
+        return false;
+    for (HWND above : m_stacking) {
+        if (above == hWnd)
+            return false;
+        if (above->visible && !above->iconic && above->rect.left <= r->rect.left &&
+            above->rect.top <= r->rect.top && above->rect.right >= r->rect.right &&
+            above->rect.bottom >= r->rect.bottom)
+            return true;
+    }
+    return false;
+}
+
+void WindowSystem::SetAccessibleRole(HWND hWnd, AccessibleRole role) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->accessibleRole == role)
+        return;
+    r->accessibleRole = role;
+    Backend().WindowChanged(hWnd);
+}
+
+void WindowSystem::SetAccessibleName(HWND hWnd, const std::string& name) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->accessibleName == name)
+        return;
+    r->accessibleName = name;
+    Backend().WindowChanged(hWnd);
+}
+
+void WindowSystem::SetAccessibleDescription(HWND hWnd, const std::string& description) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->accessibleDescription == description)
+        return;
+    r->accessibleDescription = description;
+    Backend().WindowChanged(hWnd);
+}
+
+void WindowSystem::Announce(HWND hWnd, const std::string& text) {
+    if (!IsWindow(hWnd))
+        return;
+    SetAccessibleDescription(hWnd, text);
+    Backend().Announce(hWnd, text);
+}
+
 void WindowSystem::SetFocus(HWND hWnd) {
     if (hWnd != nullptr && !IsWindow(hWnd))
         return;

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CWnd;
@@ -16,6 +17,10 @@ class WindowBackend;
 struct MSG;
 
 inline constexpr std::uint32_t kDialogFaceColour = 0xFFF0F0F0u; // COLOR_3DFACE
+
+// What a window is to a screen reader. A window the program says nothing about is what its kind
+// makes it: a captioned dialog is a dialog, a button a button.
+enum class AccessibleRole { ByKind, StaticText };
 
 // The layer's record of one window: the state that the program's window calls change and read.
 struct WindowRecord {
@@ -44,6 +49,10 @@ struct WindowRecord {
     std::vector<HWND> children; // in tab order
     HWND lastFocus = nullptr;   // the control that had the focus when the dialog was last active
     std::unique_ptr<CWnd> ownedObject; // a control's window object, made by the layer
+    // What a screen reader reads; UTF-8. An empty name leaves the window named by its caption.
+    AccessibleRole accessibleRole = AccessibleRole::ByKind;
+    std::string accessibleName;
+    std::string accessibleDescription;
 };
 
 // The one window system of the process: every top-level window in one stacking order, the
@@ -78,6 +87,9 @@ public:
     void EndPaint(HWND hWnd);
     WindowRecord* Record(HWND hWnd) const;
     HWND TopLevelOf(HWND hWnd) const;
+    // A visible top-level window lying wholly under one visible top-level window above it: what
+    // the screen shows there is the other window, so a screen reader must not read this one.
+    bool IsCovered(HWND hWnd) const;
     // A click activated and raised a window; the layer asks the window system to follow.
     void ActivatedBySystem(HWND hWnd);
     // The window system has already activated a window of the program (Alt+Tab, a taskbar, a
@@ -87,6 +99,13 @@ public:
     void ActivatedFromOutside(HWND hWnd);
     // Another program's window took the activation: the program has no active window now.
     void DeactivatedFromOutside();
+
+    void SetAccessibleRole(HWND hWnd, AccessibleRole role);
+    void SetAccessibleName(HWND hWnd, const std::string& name);
+    void SetAccessibleDescription(HWND hWnd, const std::string& description);
+    // Has a screen reader say the text now, and keeps it as the window's description so that it
+    // can be read again at any time.
+    void Announce(HWND hWnd, const std::string& text);
 
     void Post(const MSG& msg);
     LRESULT Send(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

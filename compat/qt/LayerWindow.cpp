@@ -1,9 +1,11 @@
 #include "LayerWindow.h"
 
 #include "CWnd.h"
+#include "LayerNotification.h"
 #include "WindowSystem.h"
 #include "X11Properties.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QImage>
 #include <QPainter>
@@ -42,4 +44,25 @@ void LayerWindow::paintEvent(QPaintEvent*) {
 void LayerWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     PostMessageA(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+// Qt reports no change of a window's title to screen readers, and these texts are not Qt's own
+// properties, so the events are sent here.
+void LayerWindow::SetSpokenTexts(const QString& name, const QString& description) {
+    if (name != m_spokenName) {
+        m_spokenName = name;
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (description != m_spokenDescription) {
+        m_spokenDescription = description;
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void LayerWindow::Announce(const QString& text) {
+    if (m_notification == nullptr)
+        m_notification = new LayerNotification(this);
+    m_notification->Say(text);
 }

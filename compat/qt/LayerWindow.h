@@ -4,13 +4,22 @@
 
 #include <QWidget>
 
+class LayerNotification;
+
 // The on-screen face of one top-level layer window: it shows the surface the layer painted, and
-// hands requests to close back to the layer instead of closing itself.
+// hands requests to close back to the layer instead of closing itself. It keeps what a screen
+// reader reads of it, and tells the reader when that changes.
 class LayerWindow : public QWidget {
 public:
     LayerWindow(HWND hWnd, Qt::WindowFlags flags);
 
     HWND Handle() const { return m_hWnd; }
+
+    const QString& SpokenName() const { return m_spokenName; }
+    const QString& SpokenDescription() const { return m_spokenDescription; }
+    void SetSpokenTexts(const QString& name, const QString& description);
+    // Has a screen reader say the text now, through a notification inside this window.
+    void Announce(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -20,4 +29,7 @@ protected:
 private:
     HWND m_hWnd;
     bool m_mapPending = false; // shown, and not yet painted since
+    QString m_spokenName;
+    QString m_spokenDescription;
+    LayerNotification* m_notification = nullptr; // made at the first announcement
 };

@@ -4,6 +4,7 @@
 #include "CMenu.h"
 #include "CWnd.h"
 #include "IconImage.h"
+#include "LayerAccessible.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
 #include "Resources.h"
@@ -11,6 +12,7 @@
 #include "X11Properties.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
@@ -126,6 +128,8 @@ QtWindowBackend::QtWindowBackend(int& argc, char** argv) {
     font.setPointSize(8);
     QApplication::setFont(font);
     m_app->installEventFilter(this);
+    // Asked only once a screen reader (or the bridge's variable) has switched the bridge on.
+    QAccessible::installFactory(&LayerAccessible::Create);
     System().SetBackend(this);
 }
 
@@ -204,6 +208,9 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
 
 void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     m_dirty.erase(hWnd);
+    m_covered.erase(hWnd);
+    if (m_announcement && m_announcement->first == hWnd)
+        m_announcement.reset();
     std::erase(m_mirroredStacking, hWnd);
     if (QWidget* widget = WidgetOf(hWnd)) {
         if (!hWnd->child) {
@@ -258,6 +265,10 @@ void QtWindowBackend::WindowPainted(HWND hWnd) {
         widget->update();
 }
 
+void QtWindowBackend::Announce(HWND hWnd, const std::string& text) {
+    m_announcement.emplace(hWnd, text);
+}
+
 void QtWindowBackend::ApplyWindow(HWND hWnd) {
     QWidget* widget = WidgetOf(hWnd);
     if (widget == nullptr)
@@ -270,6 +281,9 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     }
     if (widget->windowTitle() != Text(hWnd->text))
         widget->setWindowTitle(Text(hWnd->text));
+    if (auto* layer = dynamic_cast<LayerWindow*>(widget))
+        layer->SetSpokenTexts(QString::fromStdString(hWnd->accessibleName),
+                              QString::fromStdString(hWnd->accessibleDescription));
     if (hWnd->bigIcon != nullptr)
         widget->setWindowIcon(ToQIcon(hWnd->bigIcon));
     const QPoint position(hWnd->rect.left, hWnd->rect.top);
@@ -309,6 +323,24 @@ void QtWindowBackend::ApplyStacking() {
     m_mirroredStacking = order;
 }
 
+void QtWindowBackend::ApplyCovering() {
+    for (HWND hWnd : System().TopLevelWindows()) {
+        const bool covered = System().IsCovered(hWnd);
+        if (covered == m_covered.contains(hWnd))
+            continue;
+        if (covered)
+            m_covered.insert(hWnd);
+        else
+            m_covered.erase(hWnd);
+        // A window that is not visible is not showing anyway, and Qt said so when it hid.
+        QWidget* widget = WidgetOf(hWnd);
+        if (widget == nullptr || !widget->isVisible())
+            continue;
+        QAccessibleEvent event(widget, covered ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 void QtWindowBackend::Flush() {
     const std::set<HWND> dirty = std::exchange(m_dirty, {});
     // Windows shown for the first time get their X windows from the bottom up, so that X stacks
@@ -329,9 +361,18 @@ void QtWindowBackend::Flush() {
     }
     if (std::exchange(m_focusDirty, false)) {
         HWND focus = System().FocusWindow();
-        if (QWidget* widget = WidgetOf(focus); widget != nullptr && focus->child)
+        // A top-level window that is to hold the keyboard itself (an active tile) must be Qt's
+        // focus widget too, or Qt leaves none once the window manager activates it, and a screen
+        // reader follows nothing.
+        if (QWidget* widget = WidgetOf(focus))
             widget->setFocus(Qt::OtherFocusReason);
     }
+    if (QAccessible::isActive())
+        ApplyCovering();
+    // Last, so that the words are said once the tiles show and carry their new names.
+    if (auto announcement = std::exchange(m_announcement, std::nullopt))
+        if (auto* layer = dynamic_cast<LayerWindow*>(WidgetOf(announcement->first)))
+            layer->Announce(QString::fromStdString(announcement->second));
 }
 
 bool QtWindowBackend::WaitForInput() {

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -27,6 +29,7 @@ public:
     void WindowActivated(HWND) override;
     void FocusChanged(HWND) override;
     void WindowPainted(HWND) override;
+    void Announce(HWND, const std::string& text) override;
     int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
                        UINT type) override;
     void ShowSystemMenu(HWND) override;
@@ -46,6 +49,8 @@ private:
     QWidget* CreateNativeWindow(HWND hWnd);
     void ApplyWindow(HWND hWnd);
     void ApplyStacking();
+    // Tells a screen reader of each window that a window above now covers or no longer covers.
+    void ApplyCovering();
     bool TranslateKey(HWND top, QEvent* event);
     // Hands the keyboard back to the layer's active window on the next flush, after the window
     // system moved it on its own.
@@ -58,4 +63,6 @@ private:
     bool m_activationDirty = false;
     bool m_focusDirty = false;
     std::vector<HWND> m_mirroredStacking; // top first, as last applied
+    std::set<HWND> m_covered;             // as last told to a screen reader
+    std::optional<std::pair<HWND, std::string>> m_announcement;
 };

@@ -11,6 +11,8 @@ VESTREL_PACKAGES=(
   # runs X programs through XWayland, drawing with Mesa's software renderer.
   openbox metacity mutter xwayland libgl1-mesa-dri xfwm4 icewm dbus-daemon
   fonts-dejavu-core scowl
+  # The accessibility tests: the AT-SPI bus and registry, and the client library for Python.
+  at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
   desktop-file-utils appstream man-db dpkg-dev file lintian
 )

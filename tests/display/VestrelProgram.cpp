@@ -19,6 +19,8 @@ ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
     launch.environment["XDG_RUNTIME_DIR"] = vestrel.workingFolder.parent_path().string();
     launch.environment["WAYLAND_DISPLAY"] = "";
     launch.environment["QT_QPA_PLATFORM"] = "";
+    for (const auto& [name, value] : vestrel.environment)
+        launch.environment[name] = value;
     return launch;
 }
 

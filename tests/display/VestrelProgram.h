@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ struct VestrelLaunch {
     std::filesystem::path logFile{};
     // Under a window manager the program's windows lie inside the manager's frames.
     bool underWindowManager = false;
+    std::map<std::string, std::string> environment{}; // more variables, over the ones above
 };
 
 // One running Vestrel and its windows as the X server shows them.

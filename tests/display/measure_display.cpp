@@ -6,7 +6,10 @@
 //   - cold start: from starting the process to the whole board showing the start picture,
 //     against a board of 43 plain Qt windows (42 tiles and one of the control window's size) and
 //     against a single bare Qt window, medians over starts taken in turn;
-//   - memory: VmRSS growth over many presses.
+//   - memory: VmRSS growth over many presses;
+//   - the accessibility bridge: Vestrel's cold start with the bridge switched on
+//     (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) against the starts with it off, taken in the same
+//     turns. The bridge only starts on a session bus: run the benchmark in dbus-run-session.
 // Rootless XWayland has no screen to read: there the tiles' own windows are read instead, which
 // shows when the program has painted, not when the compositor has shown it.
 // Usage: vestrel_display_bench [presses=50] [starts=5] [rss-presses=1000] [desktop...]
@@ -138,6 +141,7 @@ struct Measures {
     int stale = 0;
     int pressCount = 0;
     std::vector<double> vestrelStarts, boardStarts, bareStarts;
+    std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
     long rssGrowth = 0;
 };
 
@@ -157,6 +161,9 @@ public:
         std::snprintf(colour, sizeof colour, "%06X", kStartColour);
         for (int i = 0; i < starts; ++i) {
             m.vestrelStarts.push_back(TimeStart(Launch(VESTREL_EXECUTABLE), kBoard, kStartColour));
+            VestrelLaunch bridged = Launch(VESTREL_EXECUTABLE);
+            bridged.environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
+            m.bridgeStarts.push_back(TimeStart(bridged, kBoard, kStartColour));
             m.boardStarts.push_back(
                 TimeStart(Launch(VESTREL_QT_WINDOW_BOARD, {colour}), kBoard, kStartColour));
             m.bareStarts.push_back(
@@ -276,14 +283,26 @@ int main(int argc, char** argv) {
     std::printf("| desktop        | press ms median | max | stale presses | start ms: Vestrel | "
                 "43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    std::vector<std::string> bridgeRows;
     for (DesktopKind kind : kinds) {
         Measures m;
         DesktopBench bench(kind, root / NameOf(kind));
         bench.MeasureStarts(starts, m);
         bench.MeasurePresses(presses, rssPresses, m);
         PrintRow(kind, m);
+        char row[160];
+        std::snprintf(row, sizeof row, "| %-14s | %6.0f | %6.0f | %4.2f |\n", NameOf(kind).c_str(),
+                      Median(m.vestrelStarts), Median(m.bridgeStarts),
+                      Median(m.bridgeStarts) / Median(m.vestrelStarts));
+        bridgeRows.push_back(row);
     }
     std::printf("\n* XWayland gives no screen to read: the tiles' own windows are read instead.\n");
+    std::printf("\nCold start with the accessibility bridge off and on (%s session bus)\n\n",
+                std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr ? "on a" : "without a");
+    std::printf(
+        "| desktop        | start ms: bridge off | bridge on | ratio |\n|---|---|---|---|\n");
+    for (const std::string& row : bridgeRows)
+        std::printf("%s", row.c_str());
     std::filesystem::remove_all(root);
     return 0;
 }
