@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -196,6 +197,7 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
 
 void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     m_dirty.erase(hWnd);
+    m_shownIcons.erase(hWnd);
     std::erase(m_mirroredStacking, hWnd);
     if (QWidget* widget = WidgetOf(hWnd)) {
         if (!hWnd->child) {
@@ -262,7 +264,10 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     }
     if (widget->windowTitle() != Text(hWnd->text))
         widget->setWindowTitle(Text(hWnd->text));
-    if (hWnd->bigIcon != nullptr)
+    // Only a new icon is converted: Qt's pixmap cache keeps the pictures of every icon a window
+    // was given, keyed by the icon, so one converted at each change of the window would stay.
+    if (hWnd->bigIcon != nullptr &&
+        std::exchange(m_shownIcons[hWnd], hWnd->bigIcon) != hWnd->bigIcon)
         widget->setWindowIcon(ToQIcon(hWnd->bigIcon));
     const QPoint position(hWnd->rect.left, hWnd->rect.top);
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
