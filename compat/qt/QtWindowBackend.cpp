@@ -4,6 +4,7 @@
 #include "CMenu.h"
 #include "CWnd.h"
 #include "IconImage.h"
+#include "KeptIconStyle.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
 #include "Resources.h"
@@ -114,6 +115,7 @@ QtWindowBackend::QtWindowBackend(int& argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_FONT_DPI", "96");
     m_app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setStyle(new KeptIconStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
     font.setPointSize(8);
