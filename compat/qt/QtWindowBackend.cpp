@@ -331,6 +331,10 @@ void QtWindowBackend::Flush() {
         if (QWidget* widget = WidgetOf(focus); widget != nullptr && focus->child)
             widget->setFocus(Qt::OtherFocusReason);
     }
+    // Qt deletes a widget given to deleteLater only when an event loop that was running when it
+    // was given returns, or when asked for. The layer's loops only ever ask Qt for events, so
+    // without this the widgets of every destroyed window (each About box) would stay.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool QtWindowBackend::WaitForInput() {

@@ -83,4 +83,16 @@ TEST_F(QtBackend, EachMessageBoxGetsTheSameStandardIcons) {
     }
 }
 
+// The layer destroys a dialog's window when it ends (the About box); its widgets must go too.
+TEST_F(QtBackend, DestroyedWindowsLeaveNoWidgets) {
+    const qsizetype before = QApplication::allWidgets().size();
+    for (int i = 0; i < 3; ++i) {
+        HWND hWnd = ShowDialog(nullptr);
+        ASSERT_GT(QApplication::allWidgets().size(), before);
+        WindowSystem::Instance().Destroy(hWnd);
+        m_backend->Flush();
+    }
+    EXPECT_EQ(QApplication::allWidgets().size(), before);
+}
+
 } // namespace
