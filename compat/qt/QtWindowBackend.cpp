@@ -4,6 +4,7 @@
 #include "CMenu.h"
 #include "CWnd.h"
 #include "IconImage.h"
+#include "KeptIconStyle.h"
 #include "LayerAccessible.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <utility>
 
 namespace {
 
@@ -123,6 +125,7 @@ QtWindowBackend::QtWindowBackend(int& argc, char** argv) {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_FONT_DPI", "96");
     m_app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setStyle(new KeptIconStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
     font.setPointSize(8);
@@ -211,6 +214,7 @@ void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     m_covered.erase(hWnd);
     if (m_announcement && m_announcement->first == hWnd)
         m_announcement.reset();
+    m_shownIcons.erase(hWnd);
     std::erase(m_mirroredStacking, hWnd);
     if (QWidget* widget = WidgetOf(hWnd)) {
         if (!hWnd->child) {
@@ -284,7 +288,10 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     if (auto* layer = dynamic_cast<LayerWindow*>(widget))
         layer->SetSpokenTexts(QString::fromStdString(hWnd->accessibleName),
                               QString::fromStdString(hWnd->accessibleDescription));
-    if (hWnd->bigIcon != nullptr)
+    // Only a new icon is converted: Qt's pixmap cache keeps the pictures of every icon a window
+    // was given, keyed by the icon, so one converted at each change of the window would stay.
+    if (hWnd->bigIcon != nullptr &&
+        std::exchange(m_shownIcons[hWnd], hWnd->bigIcon) != hWnd->bigIcon)
         widget->setWindowIcon(ToQIcon(hWnd->bigIcon));
     const QPoint position(hWnd->rect.left, hWnd->rect.top);
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
@@ -373,6 +380,10 @@ void QtWindowBackend::Flush() {
     if (auto announcement = std::exchange(m_announcement, std::nullopt))
         if (auto* layer = dynamic_cast<LayerWindow*>(WidgetOf(announcement->first)))
             layer->Announce(QString::fromStdString(announcement->second));
+    // Qt deletes a widget given to deleteLater only when an event loop that was running when it
+    // was given returns, or when asked for. The layer's loops only ever ask Qt for events, so
+    // without this the widgets of every destroyed window (each About box) would stay.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool QtWindowBackend::WaitForInput() {

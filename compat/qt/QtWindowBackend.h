@@ -58,6 +58,7 @@ private:
 
     std::unique_ptr<QApplication> m_app;
     std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
+    std::unordered_map<HWND, HICON> m_shownIcons; // as last given to each window's widget
     std::set<HWND> m_dirty;
     bool m_stackingDirty = false;
     bool m_activationDirty = false;

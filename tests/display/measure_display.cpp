@@ -6,7 +6,9 @@
 //   - cold start: from starting the process to the whole board showing the start picture,
 //     against a board of 43 plain Qt windows (42 tiles and one of the control window's size) and
 //     against a single bare Qt window, medians over starts taken in turn;
-//   - memory: VmRSS growth over many presses;
+//   - memory: VmRSS growth over many presses, and from the 50th to the 500th message box (the
+//     grid file held under another process's lock, so that each press shows the
+//     sharing-violation box, which OK closes);
 //   - the accessibility bridge: Vestrel's cold start with the bridge switched on
 //     (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) against the starts with it off, taken in the same
 //     turns. The bridge only starts on a session bus: run the benchmark in dbus-run-session.
@@ -20,6 +22,7 @@
 #include "TileLook.h"
 #include "VestrelProgram.h"
 #include "support/BmpWriter.h"
+#include "support/ForeignFileLock.h"
 #include "support/WaitUntil.h"
 
 #include <algorithm>
@@ -40,6 +43,9 @@ constexpr auto kLimit = std::chrono::milliseconds(20s);
 constexpr auto kStaleAfter = std::chrono::milliseconds(1s);
 constexpr std::uint32_t kStartColour = 0x7030A0;
 constexpr std::uint32_t kBareWindowColour = 0x20C060;
+// The first boxes may still fill caches that last; growth after them is what stays per box.
+constexpr int kBoxesBeforeMemory = 50;
+constexpr int kBoxes = 500;
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -143,6 +149,7 @@ struct Measures {
     std::vector<double> vestrelStarts, boardStarts, bareStarts;
     std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
     long rssGrowth = 0;
+    long boxRssGrowth = 0;
 };
 
 class DesktopBench {
@@ -189,6 +196,32 @@ public:
             Press(board, *control, m);
         m.rssGrowth = RssKilobytes(program.Pid()) - before;
         m.pressCount = 1 + presses + rssPresses;
+    }
+
+    void MeasureMessageBoxes(Measures& m) {
+        WriteGridFile(Work(), {std::string(7, 'a'), std::string(7, 'a'), std::string(7, 'a'),
+                               std::string(7, 'a'), std::string(7, 'a'), std::string(7, 'a')});
+        VestrelProgram program(m_desktop.Display(), Launch(VESTREL_EXECUTABLE));
+        AreaReader board(m_desktop, program, kBoard);
+        Require(WaitUntil([&] { return board.Show(kStartColour); }, kLimit),
+                "Vestrel did not start");
+        const std::optional<XWindowState> control = program.ControlWindow();
+        Require(control.has_value(), "Vestrel has no control window");
+        const ForeignFileLock generator((Work() / "outfile05.txt").string());
+        long before = 0;
+        for (int i = 1; i <= kBoxes; ++i) {
+            const ScreenPoint press = PointOnButton(*control, kUpdateScreenButton);
+            m_desktop.Display().Click(press.x, press.y);
+            const std::optional<XWindowState> box = program.WaitForMessageBox();
+            Require(box.has_value(), "no message box after a press on a locked grid file");
+            // OK: Qt lays it out at the bottom right of the box.
+            m_desktop.Display().Click(box->x + box->width - 50, box->y + box->height - 24);
+            Require(WaitUntil([&] { return program.MessageBoxes().empty(); }, kLimit),
+                    "the message box stayed after OK");
+            if (i == kBoxesBeforeMemory)
+                before = RssKilobytes(program.Pid());
+        }
+        m.boxRssGrowth = RssKilobytes(program.Pid()) - before;
     }
 
 private:
@@ -253,10 +286,11 @@ void PrintRow(DesktopKind kind, const Measures& m) {
     const double bare = Median(m.bareStarts);
     std::printf(
         "| %-14s | %6.1f | %6.1f | %4d / %-4d | %6.0f | %6.0f | %4.2f | %6.0f | %4.2f | %6ld "
-        "|\n",
+        "| %6ld |\n",
         (NameOf(kind) + (kind == DesktopKind::MutterWayland ? " *" : "")).c_str(),
         Median(m.presses), *std::max_element(m.presses.begin(), m.presses.end()), m.stale,
-        m.pressCount, vestrel, board, vestrel / board, bare, vestrel / bare, m.rssGrowth);
+        m.pressCount, vestrel, board, vestrel / board, bare, vestrel / bare, m.rssGrowth,
+        m.boxRssGrowth);
     std::fflush(stdout);
 }
 
@@ -278,17 +312,19 @@ int main(int argc, char** argv) {
     Require(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
     const std::filesystem::path root = pattern;
     std::printf("%d presses (median, max; stale: a square showing its old picture after 1 s), "
-                "%d cold starts of each program (medians), VmRSS growth over %d more presses\n\n",
-                presses, starts, rssPresses);
+                "%d cold starts of each program (medians), VmRSS growth over %d more presses and "
+                "from the %dth to the %dth message box\n\n",
+                presses, starts, rssPresses, kBoxesBeforeMemory, kBoxes);
     std::printf("| desktop        | press ms median | max | stale presses | start ms: Vestrel | "
-                "43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+                "43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB: presses | boxes |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<std::string> bridgeRows;
     for (DesktopKind kind : kinds) {
         Measures m;
         DesktopBench bench(kind, root / NameOf(kind));
         bench.MeasureStarts(starts, m);
         bench.MeasurePresses(presses, rssPresses, m);
+        bench.MeasureMessageBoxes(m);
         PrintRow(kind, m);
         char row[160];
         std::snprintf(row, sizeof row, "| %-14s | %6.0f | %6.0f | %4.2f |\n", NameOf(kind).c_str(),
