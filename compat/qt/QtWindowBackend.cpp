@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -309,8 +310,25 @@ void QtWindowBackend::Flush() {
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
         if ((*it)->visible && dirty.contains(*it))
             CreateNativeWindow(*it);
+    // Top-level windows map in stacking order. Window managers keep the owned windows of one
+    // owner in the order they took them on, and put them back in that order above the owner
+    // whenever they raise it, as they do with each owned window they raise or activate: the
+    // first taken on lowest (most), or highest (KWin). So the windows map from the bottom up,
+    // or under KWin from the top down.
+    std::vector<HWND> topLevels;
+    bool maps = false;
+    for (HWND hWnd : stacking)
+        if (dirty.contains(hWnd)) {
+            topLevels.push_back(hWnd);
+            const QWidget* widget = WidgetOf(hWnd);
+            maps = maps || (hWnd->visible && widget != nullptr && !widget->isVisible());
+        }
+    if (!maps || !WindowManagerPutsFirstOwnedWindowHighest())
+        std::reverse(topLevels.begin(), topLevels.end());
+    for (HWND hWnd : topLevels)
+        ApplyWindow(hWnd);
     for (HWND hWnd : dirty)
-        if (System().IsWindow(hWnd))
+        if (System().IsWindow(hWnd) && hWnd->child)
             ApplyWindow(hWnd);
     if (std::exchange(m_stackingDirty, false))
         ApplyStacking();
