@@ -310,11 +310,13 @@ void QtWindowBackend::Flush() {
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
         if ((*it)->visible && dirty.contains(*it))
             CreateNativeWindow(*it);
-    // Top-level windows map in stacking order. Window managers keep the owned windows of one
-    // owner in the order they took them on, and put them back in that order above the owner
-    // whenever they raise it, as they do with each owned window they raise or activate: the
-    // first taken on lowest (most), or highest (KWin). So the windows map from the bottom up,
-    // or under KWin from the top down.
+    // Top-level windows map in stacking order, so that the window manager's order of the owned
+    // windows of one owner is the layer's. Most stack each new window on top, and metacity and
+    // mutter put an owner's windows back in the order they took them on, first one lowest,
+    // whenever they raise the owner. KWin does so too, but first one highest, and it raises the
+    // owner with each owned window it raises or activates (every press activates tile 41), so
+    // raises cannot mend its order afterwards. So the windows map from the bottom up, or under
+    // KWin from the top down.
     std::vector<HWND> topLevels;
     bool maps = false;
     for (HWND hWnd : stacking)
