@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -356,8 +357,27 @@ void QtWindowBackend::Flush() {
     for (auto it = stacking.rbegin(); it != stacking.rend(); ++it)
         if ((*it)->visible && dirty.contains(*it))
             CreateNativeWindow(*it);
+    // Top-level windows map in stacking order, so that the window manager's order of the owned
+    // windows of one owner is the layer's. Most stack each new window on top, and metacity and
+    // mutter put an owner's windows back in the order they took them on, first one lowest,
+    // whenever they raise the owner. KWin does so too, but first one highest, and it raises the
+    // owner with each owned window it raises or activates (every press activates tile 41), so
+    // raises cannot mend its order afterwards. So the windows map from the bottom up, or under
+    // KWin from the top down.
+    std::vector<HWND> topLevels;
+    bool maps = false;
+    for (HWND hWnd : stacking)
+        if (dirty.contains(hWnd)) {
+            topLevels.push_back(hWnd);
+            const QWidget* widget = WidgetOf(hWnd);
+            maps = maps || (hWnd->visible && widget != nullptr && !widget->isVisible());
+        }
+    if (!maps || !WindowManagerPutsFirstOwnedWindowHighest())
+        std::reverse(topLevels.begin(), topLevels.end());
+    for (HWND hWnd : topLevels)
+        ApplyWindow(hWnd);
     for (HWND hWnd : dirty)
-        if (System().IsWindow(hWnd))
+        if (System().IsWindow(hWnd) && hWnd->child)
             ApplyWindow(hWnd);
     if (std::exchange(m_stackingDirty, false))
         ApplyStacking();

@@ -20,6 +20,19 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
     return atom;
 }
 
+// A window's property as bytes; empty when it has none.
+QByteArray PropertyBytes(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ANY, 0, 256),
+        nullptr);
+    if (reply == nullptr)
+        return {};
+    const QByteArray bytes(static_cast<const char*>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    std::free(reply);
+    return bytes;
+}
+
 xcb_connection_t* Connection() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
@@ -87,4 +100,19 @@ void WithdrawAttentionDemand(QWidget* window) {
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+}
+
+bool WindowManagerPutsFirstOwnedWindowHighest() {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return false;
+    static const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    static const xcb_atom_t name = Atom(connection, "_NET_WM_NAME");
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const QByteArray manager = PropertyBytes(connection, root, check);
+    if (manager.size() != sizeof(xcb_window_t))
+        return false;
+    xcb_window_t window = 0;
+    std::memcpy(&window, manager.constData(), sizeof window);
+    return PropertyBytes(connection, window, name) == "KWin";
 }

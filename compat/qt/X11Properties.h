@@ -22,3 +22,8 @@ void DeclareNoFrame(QWidget* window);
 // Asks the window manager to take back a demand for attention it put on a mapped window. Does
 // nothing off X11.
 void WithdrawAttentionDemand(QWidget* window);
+
+// Whether the running window manager stacks the owned windows of one owner with the one it took
+// on first highest, as KWin does, rather than lowest. Asks the X server each time: a window
+// manager may replace another. False off X11 and with no window manager.
+bool WindowManagerPutsFirstOwnedWindowHighest();

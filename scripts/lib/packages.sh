@@ -7,9 +7,11 @@ VESTREL_PACKAGES=(
   qt6-base-dev libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-apps imagemagick libxcb-xtest0-dev libxau-dev
-  # The window managers the display tests run under; mutter also as a Wayland compositor that
-  # runs X programs through XWayland, drawing with Mesa's software renderer.
+  # The window managers the display tests run under; mutter and KWin also as Wayland compositors
+  # that run X programs through XWayland, drawing with Mesa's software renderer. KWin frames
+  # windows with Plasma's Breeze decoration, as on Debian's KDE desktop.
   openbox metacity mutter xwayland libgl1-mesa-dri xfwm4 icewm dbus-daemon
+  kwin-x11 kwin-wayland breeze
   fonts-dejavu-core scowl
   # The accessibility tests: the AT-SPI bus and registry, and the client library for Python.
   at-spi2-core python3-gi gir1.2-atspi-2.0

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,17 +18,29 @@ namespace {
 constexpr std::chrono::seconds kStartLimit{30};
 constexpr std::chrono::seconds kEndLimit{5};
 
+// How a compositor runs the command that tells the test where XWayland is.
+enum class SessionCommand {
+    None,           // a window manager on the test's Xvfb
+    AfterDashes,    // mutter: the command's arguments follow "--"
+    ExitWithSession // KWin: one command line, split as a shell would
+};
+
 struct Recipe {
     DesktopKind kind;
     const char* name;
     std::vector<std::string> manager; // none for the bare server
-    bool sessionBus;                  // GNOME's and Xfce's managers want a D-Bus session
+    bool sessionBus;                  // GNOME's, Xfce's and KDE's managers want a D-Bus session
     bool compositing;                 // it draws the screen, and is ready once it owns that
+    SessionCommand command = SessionCommand::None;
+    bool kdeSettings = false; // KWin reads its settings from files under XDG_CONFIG_HOME
+    // The installed binary carries a file capability, which a container may refuse to run; a
+    // copy has none.
+    bool runsACopy = false;
 };
 
 const std::vector<Recipe>& Recipes() {
-    const std::string screen =
-        std::to_string(XvfbServer::kScreenWidth) + "x" + std::to_string(XvfbServer::kScreenHeight);
+    const std::string width = std::to_string(XvfbServer::kScreenWidth);
+    const std::string height = std::to_string(XvfbServer::kScreenHeight);
     static const std::vector<Recipe> recipes = {
         {DesktopKind::BareXvfb, "BareXvfb", {}, false, false},
         {DesktopKind::Openbox, "Openbox", {"openbox"}, false, false},
@@ -35,11 +48,27 @@ const std::vector<Recipe>& Recipes() {
         {DesktopKind::MutterX11, "MutterX11", {"mutter", "--x11", "--replace"}, true, true},
         {DesktopKind::Xfwm4, "Xfwm4", {"xfwm4"}, true, true},
         {DesktopKind::Icewm, "Icewm", {"icewm"}, false, false},
+        {DesktopKind::KWinX11,
+         "KWinX11",
+         {"kwin_x11", "--replace"},
+         true,
+         true,
+         SessionCommand::None,
+         true},
         {DesktopKind::MutterWayland,
          "MutterWayland",
-         {"mutter", "--wayland", "--headless", "--virtual-monitor", screen},
+         {"mutter", "--wayland", "--headless", "--virtual-monitor", width + "x" + height},
          true,
-         false},
+         false,
+         SessionCommand::AfterDashes},
+        {DesktopKind::KWinWayland,
+         "KWinWayland",
+         {"kwin_wayland", "--virtual", "--xwayland", "--width", width, "--height", height},
+         true,
+         true,
+         SessionCommand::ExitWithSession,
+         true,
+         true},
     };
     return recipes;
 }
@@ -70,11 +99,49 @@ std::filesystem::path PrivateFolder(const std::filesystem::path& path) {
     return path;
 }
 
+std::filesystem::path FindOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');)
+        if (!folder.empty() && access((std::filesystem::path(folder) / program).c_str(), X_OK) == 0)
+            return std::filesystem::path(folder) / program;
+    throw std::runtime_error(program + " is not installed");
+}
+
+// A fresh KDE configuration, the same on every machine: KWin's defaults, with the Breeze frame
+// Debian's Plasma desktop has, compositing on as there, and no animations, so that a window is
+// drawn in its final place as soon as it maps.
+void WriteKdeSettings(const std::filesystem::path& config) {
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "kwinrc") << "[Compositing]\n"
+                                        "Enabled=true\n"
+                                        "Backend=OpenGL\n"
+                                        "\n"
+                                        "[Windows]\n"
+                                        "FocusStealingPreventionLevel=1\n"
+                                        "\n"
+                                        "[org.kde.kdecoration2]\n"
+                                        "library=org.kde.breeze\n"
+                                        "theme=Breeze\n";
+    std::ofstream(config / "kdeglobals") << "[KDE]\n"
+                                            "AnimationDurationFactor=0\n";
+}
+
 ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& folder) {
     ChildLaunch launch;
     if (recipe.sessionBus)
         launch.argv = {"dbus-run-session", "--"};
-    launch.argv.insert(launch.argv.end(), recipe.manager.begin(), recipe.manager.end());
+    std::vector<std::string> manager = recipe.manager;
+    if (recipe.runsACopy) {
+        // A copy does not keep the file's capabilities.
+        const std::filesystem::path copy = folder / manager[0];
+        std::filesystem::copy_file(FindOnPath(manager[0]), copy,
+                                   std::filesystem::copy_options::overwrite_existing);
+        manager[0] = copy.string();
+    }
+    launch.argv.insert(launch.argv.end(), manager.begin(), manager.end());
+    if (recipe.kdeSettings)
+        WriteKdeSettings(folder / "config");
     // No accessibility bus, and settings from their defaults, not from the user's files or dconf
     // database: fewer processes to start, and the same settings on every machine.
     launch.environment = {{"NO_AT_BRIDGE", "1"},
@@ -90,6 +157,22 @@ ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& fol
     return launch;
 }
 
+// The command a compositor runs once XWayland is up: it writes where XWayland is and then reads
+// a pipe until the test closes it, at its end or at its death.
+std::vector<std::string> SessionCommandArguments(SessionCommand command,
+                                                 const std::filesystem::path& folder,
+                                                 const std::filesystem::path& where,
+                                                 const std::filesystem::path& keepAlive) {
+    const std::filesystem::path script = folder / "report-xwayland.sh";
+    std::ofstream(script) << "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1.new\" &&\n"
+                             "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null\n";
+    if (command == SessionCommand::AfterDashes)
+        return {"--", "sh", script.string(), where.string(), keepAlive.string()};
+    const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
+    return {"--exit-with-session",
+            "sh " + quoted(script) + " " + quoted(where) + " " + quoted(keepAlive)};
+}
+
 } // namespace
 
 std::string NameOf(DesktopKind kind) {
@@ -98,7 +181,7 @@ std::string NameOf(DesktopKind kind) {
 
 DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder)
     : m_kind(kind) {
-    if (kind == DesktopKind::MutterWayland) {
+    if (RecipeOf(kind).command != SessionCommand::None) {
         StartUnderXWayland(folder);
         return;
     }
@@ -112,7 +195,8 @@ DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& fo
 DesktopSession::~DesktopSession() {
     m_display.reset();
     if (m_keepAlive >= 0) {
-        // Mutter ends when the command it runs ends, and takes XWayland and its bus with it.
+        // The compositor ends when the command it runs ends, and takes XWayland and its bus with
+        // it.
         close(m_keepAlive);
         m_manager->WaitForExit(kEndLimit);
     }
@@ -133,8 +217,6 @@ void DesktopSession::StartManager(const std::filesystem::path& folder) {
     WaitUntilManaged(launch.logFile);
 }
 
-// Mutter runs a command of ours once XWayland is up: it writes where XWayland is and then
-// reads a pipe until the test closes it, at its end or at its death.
 void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
     const std::filesystem::path keepAlive = folder / "keep-alive";
     const std::filesystem::path where = folder / "xwayland-display";
@@ -146,18 +228,18 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
     if (m_keepAlive < 0)
         throw std::runtime_error("cannot open " + keepAlive.string());
 
-    ChildLaunch launch = ManagerLaunch(RecipeOf(m_kind), folder);
+    const Recipe& recipe = RecipeOf(m_kind);
+    ChildLaunch launch = ManagerLaunch(recipe, folder);
     launch.environment["DISPLAY"] = "";
-    launch.argv.insert(launch.argv.end(),
-                       {"--", "sh", "-c",
-                        "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1.new\" && "
-                        "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null",
-                        "sh", where.string(), keepAlive.string()});
+    const std::vector<std::string> command =
+        SessionCommandArguments(recipe.command, folder, where, keepAlive);
+    launch.argv.insert(launch.argv.end(), command.begin(), command.end());
     m_manager = std::make_unique<ChildProcess>(launch);
     if (!WaitUntil([&] { return std::filesystem::exists(where) || m_manager->Poll(); },
                    kStartLimit) ||
         !std::filesystem::exists(where))
-        throw std::runtime_error("mutter did not start XWayland:" + LastLinesOf(launch.logFile));
+        throw std::runtime_error(NameOf(m_kind) +
+                                 " did not start XWayland:" + LastLinesOf(launch.logFile));
     std::ifstream lines(where);
     std::getline(lines, m_address.name);
     std::string authority;

@@ -13,12 +13,24 @@
 #include <string>
 
 // The desktops the display tests run on: the bare X server, the window managers Debian users
-// meet on it, and mutter as a Wayland compositor that runs X programs through XWayland.
-enum class DesktopKind { BareXvfb, Openbox, Metacity, MutterX11, Xfwm4, Icewm, MutterWayland };
+// meet on it, and mutter and KDE's KWin as Wayland compositors that run X programs through
+// XWayland.
+enum class DesktopKind {
+    BareXvfb,
+    Openbox,
+    Metacity,
+    MutterX11,
+    Xfwm4,
+    Icewm,
+    KWinX11,
+    MutterWayland,
+    KWinWayland
+};
 
 inline constexpr std::array kAllDesktops = {
-    DesktopKind::BareXvfb, DesktopKind::Openbox, DesktopKind::Metacity,     DesktopKind::MutterX11,
-    DesktopKind::Xfwm4,    DesktopKind::Icewm,   DesktopKind::MutterWayland};
+    DesktopKind::BareXvfb,  DesktopKind::Openbox,       DesktopKind::Metacity,
+    DesktopKind::MutterX11, DesktopKind::Xfwm4,         DesktopKind::Icewm,
+    DesktopKind::KWinX11,   DesktopKind::MutterWayland, DesktopKind::KWinWayland};
 
 // "Openbox", "MutterWayland": a name fit for a test's name.
 std::string NameOf(DesktopKind kind);

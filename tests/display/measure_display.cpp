@@ -1,5 +1,5 @@
 // Measures Vestrel as a person meets it on each desktop of the display tests: the bare Xvfb, each
-// window manager, and mutter running it through XWayland (not a test; run by hand):
+// window manager, and mutter and KWin running it through XWayland (not a test; run by hand):
 //   - press to board: from a click on Update Screen to all 33 visible squares showing the new
 //     letters, median and maximum over the presses, and how many presses left a square showing
 //     its old picture for more than a second (stale);
@@ -224,6 +224,8 @@ public:
         m.boxRssGrowth = RssKilobytes(program.Pid()) - before;
     }
 
+    const DesktopSession& Desktop() const { return m_desktop; }
+
 private:
     std::filesystem::path Work() const { return m_folder / "work"; }
 
@@ -280,17 +282,16 @@ private:
     int m_pressCount = 0;
 };
 
-void PrintRow(DesktopKind kind, const Measures& m) {
+void PrintRow(const DesktopSession& desktop, const Measures& m) {
     const double vestrel = Median(m.vestrelStarts);
     const double board = Median(m.boardStarts);
     const double bare = Median(m.bareStarts);
     std::printf(
         "| %-14s | %6.1f | %6.1f | %4d / %-4d | %6.0f | %6.0f | %4.2f | %6.0f | %4.2f | %6ld "
         "| %6ld |\n",
-        (NameOf(kind) + (kind == DesktopKind::MutterWayland ? " *" : "")).c_str(),
-        Median(m.presses), *std::max_element(m.presses.begin(), m.presses.end()), m.stale,
-        m.pressCount, vestrel, board, vestrel / board, bare, vestrel / bare, m.rssGrowth,
-        m.boxRssGrowth);
+        (NameOf(desktop.Kind()) + (desktop.HasPixels() ? "" : " *")).c_str(), Median(m.presses),
+        *std::max_element(m.presses.begin(), m.presses.end()), m.stale, m.pressCount, vestrel,
+        board, vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
     std::fflush(stdout);
 }
 
@@ -325,7 +326,7 @@ int main(int argc, char** argv) {
         bench.MeasureStarts(starts, m);
         bench.MeasurePresses(presses, rssPresses, m);
         bench.MeasureMessageBoxes(m);
-        PrintRow(kind, m);
+        PrintRow(bench.Desktop(), m);
         char row[160];
         std::snprintf(row, sizeof row, "| %-14s | %6.0f | %6.0f | %4.2f |\n", NameOf(kind).c_str(),
                       Median(m.vestrelStarts), Median(m.bridgeStarts),

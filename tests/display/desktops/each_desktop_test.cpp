@@ -7,6 +7,7 @@
 #include "support/WaitUntil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <tuple>
@@ -234,16 +235,28 @@ protected:
 TEST_P(AboutOnEachDesktop, SystemMenuOpensTheAboutBoxCentredOverTheControlWindow) {
     ASSERT_TRUE(OpenSystemMenu(std::get<1>(GetParam()).keys));
     Input().Key("Up Return"); // from no selection, Up reaches the last entry
-    const std::optional<XWindowState> about = WaitForAboutBox();
+    std::optional<XWindowState> about = WaitForAboutBox();
     ASSERT_TRUE(about) << "the About box did not open";
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
+    // A window manager may show a window for a moment before it has framed and placed it
+    // (KWin: at (0, 0)); the box must come to rest centred over its owner.
+    const Rectangle owner = OuterRectangle(*control);
+    const auto centred = [&] {
+        const std::optional<XWindowState> now = Program().Find(MappedWithName("About Vestrel"));
+        if (!now)
+            return false;
+        about = now;
+        const Rectangle box = OuterRectangle(*about);
+        return std::abs(box.CentreX() - owner.CentreX()) <= 1.0 &&
+               std::abs(box.CentreY() - owner.CentreY()) <= 1.0;
+    };
+    EXPECT_TRUE(WaitUntil(centred, kPatience))
+        << "the About box's centre is (" << OuterRectangle(*about).CentreX() << ", "
+        << OuterRectangle(*about).CentreY() << "), its owner's (" << owner.CentreX() << ", "
+        << owner.CentreY() << ")";
     EXPECT_EQ(about->transientFor, control->id);
     EXPECT_TRUE(about->skipTaskbar) << "the About box has a taskbar entry of its own";
-    const Rectangle box = OuterRectangle(*about);
-    const Rectangle owner = OuterRectangle(*control);
-    EXPECT_NEAR(box.CentreX(), owner.CentreX(), 1.0);
-    EXPECT_NEAR(box.CentreY(), owner.CentreY(), 1.0);
     if (Desktop().HasPixels()) {
         EXPECT_TRUE(AboutBoxShowsIconAndText(*about));
     }
