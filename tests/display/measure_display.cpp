@@ -3,6 +3,9 @@
 //   - press to board: from a click on Update Screen to all 33 visible squares showing the new
 //     letters, median and maximum over the presses, and how many presses left a square showing
 //     its old picture for more than a second (stale);
+//   - the yardstick's repaint, in the same run: from a signal to a board of 43 plain Qt windows
+//     (42 tiles and one of the control window's size) to its squares all showing the window's
+//     new colour, median, stale repaints counted as presses are, and the press's ratio to it;
 //   - cold start: from starting the process to the whole board showing the start picture,
 //     against a board of 43 plain Qt windows (42 tiles and one of the control window's size) and
 //     against a single bare Qt window, medians over starts taken in turn;
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,10 +46,17 @@ using namespace std::chrono_literals;
 constexpr auto kLimit = std::chrono::milliseconds(20s);
 constexpr auto kStaleAfter = std::chrono::milliseconds(1s);
 constexpr std::uint32_t kStartColour = 0x7030A0;
+constexpr std::uint32_t kRepaintColour = 0xC0A040;
 constexpr std::uint32_t kBareWindowColour = 0x20C060;
 // The first boxes may still fill caches that last; growth after them is what stays per box.
 constexpr int kBoxesBeforeMemory = 50;
 constexpr int kBoxes = 500;
+
+std::string Hex(std::uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06X", colour);
+    return text;
+}
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -146,6 +157,8 @@ struct Measures {
     std::vector<double> presses;
     int stale = 0;
     int pressCount = 0;
+    std::vector<double> repaints;
+    int staleRepaints = 0;
     std::vector<double> vestrelStarts, boardStarts, bareStarts;
     std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
     long rssGrowth = 0;
@@ -164,17 +177,34 @@ public:
     // Vestrel, the board of Qt windows and the bare window in turn, so that all three meet the
     // same machine load.
     void MeasureStarts(int starts, Measures& m) {
-        char colour[8];
-        std::snprintf(colour, sizeof colour, "%06X", kStartColour);
         for (int i = 0; i < starts; ++i) {
             m.vestrelStarts.push_back(TimeStart(Launch(VESTREL_EXECUTABLE), kBoard, kStartColour));
             VestrelLaunch bridged = Launch(VESTREL_EXECUTABLE);
             bridged.environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
             m.bridgeStarts.push_back(TimeStart(bridged, kBoard, kStartColour));
-            m.boardStarts.push_back(
-                TimeStart(Launch(VESTREL_QT_WINDOW_BOARD, {colour}), kBoard, kStartColour));
+            m.boardStarts.push_back(TimeStart(Launch(VESTREL_QT_WINDOW_BOARD, {Hex(kStartColour)}),
+                                              kBoard, kStartColour));
             m.bareStarts.push_back(
                 TimeStart(Launch(VESTREL_BARE_QT_WINDOW), kBareWindow, kBareWindowColour));
+        }
+    }
+
+    // The yardstick repaints as often as Vestrel is pressed, its first repaint as the first press
+    // untimed, each time switching between its two colours.
+    void MeasureRepaints(int repaints, Measures& m) {
+        VestrelProgram board(m_desktop.Display(), Launch(VESTREL_QT_WINDOW_BOARD,
+                                                         {Hex(kStartColour), Hex(kRepaintColour)}));
+        AreaReader reader(m_desktop, board, kBoard);
+        Require(WaitUntil([&] { return reader.Show(kStartColour); }, kLimit),
+                "the yardstick did not start");
+        for (int i = 0; i <= repaints; ++i) {
+            const std::uint32_t colour = i % 2 == 0 ? kRepaintColour : kStartColour;
+            const auto start = Clock::now();
+            kill(board.Pid(), SIGUSR1);
+            const double ms = TimeUntilShown(
+                start, [&] { return reader.Show(colour); }, m.staleRepaints);
+            if (i > 0)
+                m.repaints.push_back(ms);
         }
     }
 
@@ -269,10 +299,17 @@ private:
         ++m_pressCount;
         const auto start = Clock::now();
         m_desktop.Display().Click(point.x, point.y);
-        const auto shown = [&] { return board.Show(LetterColour(letter)); };
+        return TimeUntilShown(
+            start, [&] { return board.Show(LetterColour(letter)); }, m.stale);
+    }
+
+    // Milliseconds from the start until the board is shown; counts it as stale when that took
+    // more than a second.
+    template <typename Shown>
+    static double TimeUntilShown(Clock::time_point start, Shown shown, int& stale) {
         if (!WaitUntil(shown, kStaleAfter)) {
-            ++m.stale;
-            WaitUntil(shown, kLimit);
+            ++stale;
+            Require(WaitUntil(shown, kLimit), "the board was not shown within 20 s");
         }
         return Milliseconds(Clock::now() - start);
     }
@@ -286,12 +323,15 @@ void PrintRow(const DesktopSession& desktop, const Measures& m) {
     const double vestrel = Median(m.vestrelStarts);
     const double board = Median(m.boardStarts);
     const double bare = Median(m.bareStarts);
+    const double press = Median(m.presses);
+    const double repaint = Median(m.repaints);
     std::printf(
-        "| %-14s | %6.1f | %6.1f | %4d / %-4d | %6.0f | %6.0f | %4.2f | %6.0f | %4.2f | %6ld "
-        "| %6ld |\n",
-        (NameOf(desktop.Kind()) + (desktop.HasPixels() ? "" : " *")).c_str(), Median(m.presses),
-        *std::max_element(m.presses.begin(), m.presses.end()), m.stale, m.pressCount, vestrel,
-        board, vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
+        "| %-14s | %6.1f | %6.1f | %4d / %-4d | %6.1f | %4d / %-4zu | %4.2f | %6.0f | %6.0f "
+        "| %4.2f | %6.0f | %4.2f | %6ld | %6ld |\n",
+        (NameOf(desktop.Kind()) + (desktop.HasPixels() ? "" : " *")).c_str(), press,
+        *std::max_element(m.presses.begin(), m.presses.end()), m.stale, m.pressCount, repaint,
+        m.staleRepaints, m.repaints.size() + 1, press / repaint, vestrel, board, vestrel / board,
+        bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
     std::fflush(stdout);
 }
 
@@ -313,17 +353,20 @@ int main(int argc, char** argv) {
     Require(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
     const std::filesystem::path root = pattern;
     std::printf("%d presses (median, max; stale: a square showing its old picture after 1 s), "
-                "%d cold starts of each program (medians), VmRSS growth over %d more presses and "
-                "from the %dth to the %dth message box\n\n",
+                "as many repaints of 43 Qt windows, %d cold starts of each program (medians), "
+                "VmRSS growth over %d more presses and from the %dth to the %dth message box\n\n",
                 presses, starts, rssPresses, kBoxesBeforeMemory, kBoxes);
-    std::printf("| desktop        | press ms median | max | stale presses | start ms: Vestrel | "
-                "43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB: presses | boxes |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf(
+        "| desktop        | press ms median | max | stale presses | 43 Qt windows' repaint "
+        "ms median | stale repaints | press / repaint | start ms: Vestrel | 43 Qt windows | "
+        "ratio | 1 Qt window | ratio | RSS growth kB: presses | boxes |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<std::string> bridgeRows;
     for (DesktopKind kind : kinds) {
         Measures m;
         DesktopBench bench(kind, root / NameOf(kind));
         bench.MeasureStarts(starts, m);
+        bench.MeasureRepaints(presses, m);
         bench.MeasurePresses(presses, rssPresses, m);
         bench.MeasureMessageBoxes(m);
         PrintRow(bench.Desktop(), m);

@@ -1,23 +1,50 @@
-// The yardstick for Vestrel's start-up under a window manager: as many plain Qt windows as
-// Vestrel shows, where it shows them, started the way Vestrel starts (xcb, no high-DPI scaling):
-// 42 frameless 60 x 60 windows on the tiles' squares and one of the control window's size at its
-// place, all in the colour given as RRGGBB, until it is ended. A window manager's work grows with
-// the number of windows, so this, not one window, is what Vestrel's start is held against.
+// The yardstick for Vestrel on a window manager: as many plain Qt windows as Vestrel shows, where
+// it shows them, started the way Vestrel starts (xcb, no high-DPI scaling): 42 frameless 60 x 60
+// windows on the tiles' squares and one of the control window's size at its place, all in the
+// first colour given as RRGGBB, until it is ended. A window manager's work grows with the number
+// of windows, so this, not one window, is what Vestrel's start is held against.
+//   vestrel_qt_window_board [first=808080] [second=404040]
+// Each SIGUSR1 repaints every window in the other colour, as a press repaints every tile: what a
+// desktop makes of 43 windows repainting at once is what Vestrel's press is held against.
 #include "BoardGeometry.h"
 #include "PlainQtWindow.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+#include <array>
+#include <csignal>
+#include <sys/signalfd.h>
+#include <unistd.h>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Blocked before Qt starts its threads, so that only the descriptor receives the signal.
+    sigset_t repaint;
+    sigemptyset(&repaint);
+    sigaddset(&repaint, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &repaint, nullptr);
+    const int repaintRequests = signalfd(-1, &repaint, SFD_CLOEXEC | SFD_NONBLOCK);
+
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
-    const QColor colour(QString("#") + (argc > 1 ? argv[1] : "808080"));
+    const std::array colours = {QColor(QString("#") + (argc > 1 ? argv[1] : "808080")),
+                                QColor(QString("#") + (argc > 2 ? argv[2] : "404040"))};
     std::vector<std::unique_ptr<QWidget>> windows;
     for (int k = 0; k < kTileCount; ++k)
         windows.push_back(ShowPlainWindow(
-            colour, QRect(SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize)));
-    windows.push_back(ShowPlainWindow(colour, QRect(525, 569, 480, 146)));
+            colours[0], QRect(SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize)));
+    windows.push_back(ShowPlainWindow(colours[0], QRect(525, 569, 480, 146)));
+
+    std::size_t shown = 0;
+    QSocketNotifier notifier(repaintRequests, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
+        signalfd_siginfo info;
+        while (read(repaintRequests, &info, sizeof info) == sizeof info) {
+            shown = 1 - shown;
+            for (const auto& window : windows)
+                PaintPlainWindow(*window, colours[shown]);
+        }
+    });
     return QApplication::exec();
 }

@@ -164,10 +164,13 @@ TEST_P(OnEachDesktop, StartsWithTheBoardInPlaceAndTheControlWindowActive) {
 }
 
 TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
-    // Under mutter on X11 the first press after start leaves many squares showing the start
-    // picture on some runs, while the tiles' own windows already hold the new letters: the click
-    // arrives and the tiles are painted, but mutter does not bring the screen up to date (later
-    // presses, as the benchmark's, show). The test stays, skipped there until the cause is found.
+    // Under mutter on X11 the first press after start leaves some squares showing the start
+    // picture on some runs (one in a few under load). What is known: mutter receives a damage
+    // event for every tile and subtracts it, and the pixmap it named for a stale tile holds the
+    // new letter, as the tile's window does; but its texture of that tile is never rebound after
+    // the press, so mutter does not repaint the tile at all, as if it took the tile for covered.
+    // A further repaint of the tile (the next press) shows it. The test stays, skipped there until
+    // the cause is found.
     if (GetParam() == DesktopKind::MutterX11)
         GTEST_SKIP()
             << "mutter --x11 leaves the screen stale after the first press (open question)";
