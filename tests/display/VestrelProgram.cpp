@@ -90,7 +90,7 @@ VestrelProgram::WaitFor(const std::function<bool(const XWindowState&)>& match,
 }
 
 std::optional<XWindowState> VestrelProgram::ControlWindow() {
-    return Find([](const XWindowState& w) { return w.role == "CDialog" && w.name == "Vestrel"; });
+    return Find(IsControlWindow);
 }
 
 std::optional<XWindowState> VestrelProgram::Tile(int k) {
@@ -155,6 +155,14 @@ std::optional<XWindowState> VestrelProgram::WaitForMessageBox() {
     return WaitFor([](const XWindowState& w) { return w.mapped && !w.messageText.empty(); });
 }
 
+std::vector<XWindowState> VestrelProgram::OpenBoxes() {
+    std::vector<XWindowState> boxes = Windows();
+    std::erase_if(boxes, [](const XWindowState& w) {
+        return !w.mapped || w.overrideRedirect || w.role.starts_with("CPaiA") || IsControlWindow(w);
+    });
+    return boxes;
+}
+
 testing::AssertionResult VestrelProgram::WaitForStartUp() {
     auto up = [this] {
         const std::vector<XWindowState> windows = Windows();
@@ -189,6 +197,10 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
 
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name) {
     return [name](const XWindowState& w) { return w.mapped && w.name == name; };
+}
+
+bool IsControlWindow(const XWindowState& w) {
+    return w.role == "CDialog" && w.name == "Vestrel";
 }
 
 bool IsSystemMenu(const XWindowState& w) {

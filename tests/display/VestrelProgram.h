@@ -54,6 +54,9 @@ public:
     // The message boxes on the screen, topmost first.
     std::vector<XWindowState> MessageBoxes();
     std::optional<XWindowState> WaitForMessageBox();
+    // The boxes on the screen, topmost first: message boxes and the About box, every window
+    // that is neither a tile, nor the control window, nor a menu.
+    std::vector<XWindowState> OpenBoxes();
 
     // The control window and all 42 tiles are on the screen.
     testing::AssertionResult WaitForStartUp();
@@ -68,5 +71,6 @@ private:
 
 // Matchers for windows.
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name);
+bool IsControlWindow(const XWindowState& w);
 // The system menu: a popup of the layer's own, neither a tile nor the control window.
 bool IsSystemMenu(const XWindowState& w);

@@ -120,15 +120,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
         ASSERT_TRUE(WaitForBoard(GridLooks(words)));
     }
-
-    // Where nothing looks for a close request (no window manager), the request goes to the
-    // window itself, as a window manager would pass it on.
-    void RequestClose(const XWindowState& window) {
-        if (Desktop().HasWindowManager())
-            Display().RequestClose(window.id);
-        else
-            Display().SendDeleteWindow(window.id);
-    }
 };
 
 class OnEachDesktop : public OnADesktop, public testing::WithParamInterface<DesktopKind> {
