@@ -98,15 +98,22 @@ std::optional<XWindowState> VestrelProgram::Tile(int k) {
     return Find([&role](const XWindowState& w) { return w.role == role; });
 }
 
+std::vector<std::optional<XWindowState>> VestrelProgram::Tiles() {
+    std::vector<std::optional<XWindowState>> tiles(kTileCount);
+    for (XWindowState& w : Windows())
+        for (int k = 0; k < kTileCount; ++k)
+            if (w.role == RoleOfTile(k))
+                tiles[static_cast<std::size_t>(k)] = std::move(w);
+    return tiles;
+}
+
 std::string VestrelProgram::TilesOffTheirSquares() {
-    const std::vector<XWindowState> windows = Windows();
+    const std::vector<std::optional<XWindowState>> tiles = Tiles();
     std::string report;
     for (int k = 0; k < kTileCount; ++k) {
-        const std::string role = RoleOfTile(k);
-        const auto tile = std::find_if(windows.begin(), windows.end(),
-                                       [&](const XWindowState& w) { return w.role == role; });
+        const std::optional<XWindowState>& tile = tiles[static_cast<std::size_t>(k)];
         const TileSquare square = SquareOfTile(k);
-        if (tile == windows.end())
+        if (!tile)
             report += "\n  tile " + std::to_string(k) + " has no window";
         else if (!tile->mapped || tile->x != square.x || tile->y != square.y ||
                  tile->width != kTileSize || tile->height != kTileSize)
@@ -117,25 +124,32 @@ std::string VestrelProgram::TilesOffTheirSquares() {
     return report;
 }
 
+std::vector<std::optional<ScreenImage>> VestrelProgram::TilePictures() {
+    const std::vector<std::optional<XWindowState>> tiles = Tiles();
+    std::vector<XWindowState> present;
+    for (const std::optional<XWindowState>& tile : tiles)
+        if (tile)
+            present.push_back(*tile);
+    std::vector<std::optional<ScreenImage>> read = m_display.WindowPictures(present);
+    std::vector<std::optional<ScreenImage>> pictures(kTileCount);
+    auto next = read.begin();
+    for (std::size_t k = 0; k < tiles.size(); ++k)
+        if (tiles[k])
+            pictures[k] = std::move(*next++);
+    return pictures;
+}
+
 std::optional<ScreenImage> VestrelProgram::BoardAsPainted() {
     constexpr int kBoardLeft = 100;
     constexpr int kBoardTop = 40;
     constexpr int kBoardSize = 420;
-    const std::vector<int> topTiles = TopTilesOfSquares();
-    std::vector<XWindowState> tiles;
-    for (int k : topTiles) {
-        std::optional<XWindowState> tile = Tile(k);
-        if (!tile)
-            return std::nullopt;
-        tiles.push_back(std::move(*tile));
-    }
-    const std::vector<std::optional<ScreenImage>> pictures = m_display.WindowPictures(tiles);
+    const std::vector<std::optional<ScreenImage>> pictures = TilePictures();
     std::vector<std::uint32_t> pixels(std::size_t(kBoardSize) * kBoardSize);
-    for (std::size_t i = 0; i < topTiles.size(); ++i) {
-        const std::optional<ScreenImage>& picture = pictures[i];
+    for (int k : TopTilesOfSquares()) {
+        const std::optional<ScreenImage>& picture = pictures[static_cast<std::size_t>(k)];
         if (!picture)
             return std::nullopt;
-        const TileSquare square = SquareOfTile(topTiles[i]);
+        const TileSquare square = SquareOfTile(k);
         for (int dy = 0; dy < kTileSize; ++dy)
             for (int dx = 0; dx < kTileSize; ++dx)
                 pixels[std::size_t(square.y - kBoardTop + dy) * kBoardSize +

@@ -43,12 +43,19 @@ public:
                                         std::chrono::milliseconds limit = kPatience);
     std::optional<XWindowState> ControlWindow();
     std::optional<XWindowState> Tile(int k);
+    // All 42 tiles' windows in tile order, from one look at the windows; none for a tile that
+    // has no window.
+    std::vector<std::optional<XWindowState>> Tiles();
     // Empty when all 42 tiles are on the screen at their squares, else which are not.
     std::string TilesOffTheirSquares();
     // The board as the top tiles' own windows hold it, each in its square, whatever the screen
     // shows: with the screen, it tells a tile that was not painted from a screen that was not
     // brought up to date. None when a tile's picture cannot be read.
     std::optional<ScreenImage> BoardAsPainted();
+    // Each tile's picture as its own window holds it, in tile order: where a window covers the
+    // tile, only while the server keeps the windows' pictures (a compositor, or
+    // X11Display::KeepWindowPictures). None for a tile whose picture cannot be read.
+    std::vector<std::optional<ScreenImage>> TilePictures();
     // Where a window stands among the program's windows: 0 is topmost, -1 when it is not one.
     int StackingPlace(std::uint32_t id);
     // The message boxes on the screen, topmost first.
