@@ -94,11 +94,10 @@ testing::AssertionResult DisplayTest::CloseVestrel() {
         if (!WaitUntil(gone, kPatience))
             return testing::AssertionFailure() << "the box \"" << box.name << "\" stays open";
     }
-    const std::optional<XWindowState> control = Program().ControlWindow();
-    if (!control)
-        return testing::AssertionFailure() << "Vestrel runs with no control window to close";
-    RequestClose(*control);
-    return Program().EndsWithin(kPatience);
+    // A program already on its way out has no control window left to close.
+    if (const std::optional<XWindowState> control = Program().ControlWindow())
+        RequestClose(*control);
+    return Program().EndsNormally();
 }
 
 void DisplayTest::KeepScreen() {

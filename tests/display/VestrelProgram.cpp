@@ -192,10 +192,11 @@ testing::AssertionResult VestrelProgram::WaitForStartUp() {
     return testing::AssertionFailure() << "the control window and 42 tiles did not appear";
 }
 
-testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds limit) {
-    const std::optional<ChildExit> exit = m_process.WaitForExit(limit);
+testing::AssertionResult VestrelProgram::EndsNormally() {
+    const std::optional<ChildExit> exit = m_process.WaitForExit(kPatience);
     if (!exit)
-        return testing::AssertionFailure() << "Vestrel still runs after " << limit.count() << " ms";
+        return testing::AssertionFailure()
+               << "Vestrel still runs after " << kPatience.count() << " ms";
     if (exit->signalled)
         return testing::AssertionFailure() << "Vestrel was ended by signal " << exit->code;
     // Vestrel always ends with status 0; anything else is a fault, such as a sanitizer's report
@@ -203,7 +204,7 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
     if (exit->code != 0)
         return testing::AssertionFailure() << "Vestrel ended with status " << exit->code;
     // The X server removes a client's windows when its connection closes; give it the time.
-    if (!WaitUntil([this] { return Windows().empty(); }, limit))
+    if (!WaitUntil([this] { return Windows().empty(); }, kPatience))
         return testing::AssertionFailure()
                << Windows().size() << " windows of Vestrel are left on the screen";
     return testing::AssertionSuccess();

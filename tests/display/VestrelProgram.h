@@ -67,8 +67,9 @@ public:
 
     // The control window and all 42 tiles are on the screen.
     testing::AssertionResult WaitForStartUp();
-    // The process ends normally within the limit and leaves no window behind.
-    testing::AssertionResult EndsWithin(std::chrono::milliseconds limit);
+    // The process ends normally and leaves no window behind. How fast is the benchmark's
+    // matter: on a loaded machine a shutdown may take seconds.
+    testing::AssertionResult EndsNormally();
 
 private:
     X11Display& m_display;

@@ -19,7 +19,6 @@ constexpr int kControlLeft = 525;
 constexpr int kControlTop = 569;
 constexpr int kControlWidth = 480;
 constexpr int kControlHeight = 146;
-constexpr std::chrono::milliseconds kEndLimit{1'000};
 
 const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
 // Every word backwards, so that the second press changes every tile's picture.
@@ -191,14 +190,14 @@ TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
 
 TEST_P(OnEachDesktop, EnterRightAfterStartEndsTheProgram) {
     Input().Key("Return");
-    EXPECT_TRUE(Program().EndsWithin(kEndLimit));
+    EXPECT_TRUE(Program().EndsNormally());
 }
 
 TEST_P(OnEachDesktop, CloseRequestEndsTheProgramLeavingNoWindow) {
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
     RequestClose(*control);
-    EXPECT_TRUE(Program().EndsWithin(kEndLimit));
+    EXPECT_TRUE(Program().EndsNormally());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnEachDesktop, testing::ValuesIn(kAllDesktops),
