@@ -63,7 +63,8 @@ void DisplayTest::TearDown() {
         } else if (const testing::AssertionResult closed = CloseVestrel(); !closed) {
             if (!failedBefore)
                 KeepScreen();
-            ADD_FAILURE() << "a close request did not end Vestrel normally, so it is killed: "
+            ADD_FAILURE() << "Vestrel did not end normally on a close request (killed if it "
+                             "still runs): "
                           << closed.message();
         }
     }

@@ -16,7 +16,13 @@ ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
     launch.logFile = vestrel.logFile;
     launch.environment = vestrel.display.ClientEnvironment();
     launch.environment["PATH"] = vestrel.pathVariable;
-    launch.environment["XDG_RUNTIME_DIR"] = vestrel.workingFolder.parent_path().string();
+    const std::string runtime = vestrel.workingFolder.parent_path().string();
+    launch.environment["XDG_RUNTIME_DIR"] = runtime;
+    // The session bus where a desktop with a bus per user keeps it, and where none runs. With no
+    // address at all, libdbus would try to start a bus through dbus-launch, which this machine
+    // lacks, and the failed try leaks a buffer (1,032 bytes, from Qt's D-Bus thread) that the
+    // sanitizer build's leak check reports at every shutdown.
+    launch.environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + runtime + "/bus";
     launch.environment["WAYLAND_DISPLAY"] = "";
     launch.environment["QT_QPA_PLATFORM"] = "";
     return launch;
