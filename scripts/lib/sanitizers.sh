@@ -26,9 +26,9 @@ vestrel_sanitizer_reports() {
   return "$found"
 }
 
-# Builds in the given folder and runs every test there. Tests that cannot run under a sanitizer
-# (CTest label `unsanitizable`) skip themselves; they run on their own, so that their output says
-# why.
+# Builds in the given folder and runs every test there, noting the results as scripts/lib/results.sh
+# does. Tests that cannot run under a sanitizer (CTest label `unsanitizable`) skip themselves and
+# count as skipped; they run on their own, so that their output says why.
 vestrel_sanitized_build_and_test() {
   local build=$1
   local reports
@@ -38,15 +38,22 @@ vestrel_sanitized_build_and_test() {
   local status=0
   (
     vestrel_sanitizer_options "$reports"
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTREL_SANITIZE=ON \
-      -DVESTREL_BENCHMARKS=OFF || exit 1
-    cmake --build "$build" -j "$(nproc)" || exit 1
+    if ! cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESTREL_SANITIZE=ON \
+      -DVESTREL_BENCHMARKS=OFF || ! cmake --build "$build" -j "$(nproc)"; then
+      vestrel_result "the sanitizer build" failed
+      exit 1
+    fi
     local failed=0
-    ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -LE unsanitizable \
-      --repeat until-pass:2 || failed=1
-    ctest --test-dir "$build" --verbose -L unsanitizable || failed=1
+    vestrel_ctest sanitized --test-dir "$build" --output-on-failure -j "$(nproc)" \
+      -LE unsanitizable || failed=1
+    vestrel_ctest unsanitizable --test-dir "$build" --verbose -L unsanitizable || failed=1
     exit "$failed"
   ) || status=1
-  vestrel_sanitizer_reports "$reports" || status=1
+  if vestrel_sanitizer_reports "$reports"; then
+    vestrel_result "no sanitizer report" passed
+  else
+    vestrel_result "no sanitizer report" failed
+    status=1
+  fi
   return "$status"
 }

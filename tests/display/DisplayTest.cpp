@@ -7,6 +7,7 @@
 #include "support/BmpWriter.h"
 #include "support/WaitUntil.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -49,25 +50,61 @@ void DisplayTest::SetUp() {
 }
 
 void DisplayTest::TearDown() {
-    // Vestrel ends with status 0 or runs until the test ends it below; a program that has ended
-    // otherwise met a fault, such as a sanitizer's report, however right all else looked.
-    if (m_program)
-        if (const std::optional<ChildExit> exit = m_program->Process().Poll();
-            exit && (exit->signalled || exit->code != 0))
-            ADD_FAILURE() << "Vestrel ended by itself with "
-                          << (exit->signalled ? "signal " : "status ") << exit->code;
-    if (HasFailure() && !m_root.empty()) {
-        if (Desktop().HasPixels())
-            Capture(0, 0, XvfbServer::kScreenWidth, XvfbServer::kScreenHeight)
-                .SavePpm(m_root / "screen.ppm");
-        std::cout << "The screen, files and Vestrel's output are kept in " << m_root << "\n";
+    const bool failedBefore = HasFailure();
+    if (failedBefore)
+        KeepScreen(); // as the test left it, before Vestrel is closed
+    if (m_program) {
+        // Vestrel ends with status 0 or runs until it is closed below; a program that has ended
+        // otherwise met a fault, such as a sanitizer's report, however right all else looked.
+        if (const std::optional<ChildExit> exit = m_program->Process().Poll()) {
+            if (exit->signalled || exit->code != 0)
+                ADD_FAILURE() << "Vestrel ended by itself with "
+                              << (exit->signalled ? "signal " : "status ") << exit->code;
+        } else if (const testing::AssertionResult closed = CloseVestrel(); !closed) {
+            if (!failedBefore)
+                KeepScreen();
+            ADD_FAILURE() << "Vestrel did not end normally on a close request (killed if it "
+                             "still runs): "
+                          << closed.message();
+        }
     }
+    if (HasFailure() && !m_root.empty())
+        std::cout << "The screen, files and Vestrel's output are kept in " << m_root << "\n";
     m_program.reset();
     m_ownDesktop.reset();
     if (HasFailure())
         return;
     if (!m_root.empty())
         std::filesystem::remove_all(m_root);
+}
+
+// A person closes the boxes still open first (a message box or the About box holds the program
+// in its own loop, and the control window takes nothing meanwhile), then the control window.
+// Ending every test this way, not by a kill, runs every test's shutdown, and in the sanitizer
+// build its leak check, whose report would end the program with a status other than 0.
+testing::AssertionResult DisplayTest::CloseVestrel() {
+    for (std::vector<XWindowState> boxes = Program().OpenBoxes(); !boxes.empty();
+         boxes = Program().OpenBoxes()) {
+        const XWindowState& box = boxes.front();
+        RequestClose(box);
+        const auto gone = [&] {
+            const std::vector<XWindowState> open = Program().OpenBoxes();
+            return std::none_of(open.begin(), open.end(),
+                                [&](const XWindowState& w) { return w.id == box.id; });
+        };
+        if (!WaitUntil(gone, kPatience))
+            return testing::AssertionFailure() << "the box \"" << box.name << "\" stays open";
+    }
+    // A program already on its way out has no control window left to close.
+    if (const std::optional<XWindowState> control = Program().ControlWindow())
+        RequestClose(*control);
+    return Program().EndsNormally();
+}
+
+void DisplayTest::KeepScreen() {
+    if (!m_root.empty() && Desktop().HasPixels())
+        Capture(0, 0, XvfbServer::kScreenWidth, XvfbServer::kScreenHeight)
+            .SavePpm(m_root / "screen.ppm");
 }
 
 void DisplayTest::WriteStartPicture(std::uint32_t top, std::uint32_t bottom) {
@@ -162,6 +199,13 @@ testing::AssertionResult DisplayTest::WaitForFocusOnTile(int k) {
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the focus is on window " << Display().InputFocus()
                                        << ", not on tile " << k << " (" << tile->id << ")";
+}
+
+void DisplayTest::RequestClose(const XWindowState& window) {
+    if (Desktop().HasWindowManager())
+        Display().RequestClose(window.id);
+    else
+        Display().SendDeleteWindow(window.id);
 }
 
 std::optional<XWindowState> DisplayTest::OpenSystemMenu(const char* keys) {

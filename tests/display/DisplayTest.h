@@ -65,6 +65,10 @@ protected:
     // Waits until the keyboard focus is on tile k.
     testing::AssertionResult WaitForFocusOnTile(int k);
 
+    // Asks for a window to close as a person does with its close box: through the window
+    // manager where one runs, else with the request the manager would pass on.
+    void RequestClose(const XWindowState& window);
+
     // Opens the system menu as a person would, by a right click on the face of the control
     // window or by the keys, and waits until it is on the screen and, where pixels show, drawn.
     std::optional<XWindowState> OpenSystemMenu(const char* keys);
@@ -73,6 +77,10 @@ protected:
     testing::AssertionResult AboutBoxShowsIconAndText(const XWindowState& about);
 
 private:
+    // Ends Vestrel as a person would, with a close request; see the definition.
+    testing::AssertionResult CloseVestrel();
+    void KeepScreen();
+
     std::filesystem::path m_root;
     std::unique_ptr<DesktopSession> m_ownDesktop;
     std::unique_ptr<VestrelProgram> m_program;

@@ -111,3 +111,18 @@ std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>&
         report += "\n  and " + std::to_string(squares - 5) + " more squares";
     return report;
 }
+
+std::string TilePicturesMismatch(const std::vector<std::optional<ScreenImage>>& pictures,
+                                 const std::vector<TileLook>& looks) {
+    std::string report;
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        const std::optional<ScreenImage>& picture = pictures[k];
+        const std::string mismatch = !picture
+                                         ? "its picture cannot be read"
+                                         : SquareMismatch(*picture, picture->Left(), picture->Top(),
+                                                          looks[k], Shadows::Refused);
+        if (!mismatch.empty())
+            report += "\n  tile " + std::to_string(k) + ": " + mismatch;
+    }
+    return report;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,8 @@ bool ShowsColour(std::uint32_t seen, std::uint32_t colour, Shadows shadows);
 // per tile, 42 in all); empty when all match, else what differs, for the failure message.
 std::string BoardMismatch(const ScreenImage& board, const std::vector<TileLook>& looks,
                           Shadows shadows = Shadows::Refused);
+
+// Compares each tile's own picture (42, in tile order, none where it could not be read) with its
+// look; empty when all match, else what differs.
+std::string TilePicturesMismatch(const std::vector<std::optional<ScreenImage>>& pictures,
+                                 const std::vector<TileLook>& looks);

@@ -16,7 +16,13 @@ ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
     launch.logFile = vestrel.logFile;
     launch.environment = vestrel.display.ClientEnvironment();
     launch.environment["PATH"] = vestrel.pathVariable;
-    launch.environment["XDG_RUNTIME_DIR"] = vestrel.workingFolder.parent_path().string();
+    const std::string runtime = vestrel.workingFolder.parent_path().string();
+    launch.environment["XDG_RUNTIME_DIR"] = runtime;
+    // The session bus where a desktop with a bus per user keeps it, and where none runs. With no
+    // address at all, libdbus would try to start a bus through dbus-launch, which this machine
+    // lacks, and the failed try leaks a buffer (1,032 bytes, from Qt's D-Bus thread) that the
+    // sanitizer build's leak check reports at every shutdown.
+    launch.environment["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + runtime + "/bus";
     launch.environment["WAYLAND_DISPLAY"] = "";
     launch.environment["QT_QPA_PLATFORM"] = "";
     for (const auto& [name, value] : vestrel.environment)
@@ -92,7 +98,7 @@ VestrelProgram::WaitFor(const std::function<bool(const XWindowState&)>& match,
 }
 
 std::optional<XWindowState> VestrelProgram::ControlWindow() {
-    return Find([](const XWindowState& w) { return w.role == "CDialog" && w.name == "Vestrel"; });
+    return Find(IsControlWindow);
 }
 
 std::optional<XWindowState> VestrelProgram::Tile(int k) {
@@ -100,15 +106,22 @@ std::optional<XWindowState> VestrelProgram::Tile(int k) {
     return Find([&role](const XWindowState& w) { return w.role == role; });
 }
 
+std::vector<std::optional<XWindowState>> VestrelProgram::Tiles() {
+    std::vector<std::optional<XWindowState>> tiles(kTileCount);
+    for (XWindowState& w : Windows())
+        for (int k = 0; k < kTileCount; ++k)
+            if (w.role == RoleOfTile(k))
+                tiles[static_cast<std::size_t>(k)] = std::move(w);
+    return tiles;
+}
+
 std::string VestrelProgram::TilesOffTheirSquares() {
-    const std::vector<XWindowState> windows = Windows();
+    const std::vector<std::optional<XWindowState>> tiles = Tiles();
     std::string report;
     for (int k = 0; k < kTileCount; ++k) {
-        const std::string role = RoleOfTile(k);
-        const auto tile = std::find_if(windows.begin(), windows.end(),
-                                       [&](const XWindowState& w) { return w.role == role; });
+        const std::optional<XWindowState>& tile = tiles[static_cast<std::size_t>(k)];
         const TileSquare square = SquareOfTile(k);
-        if (tile == windows.end())
+        if (!tile)
             report += "\n  tile " + std::to_string(k) + " has no window";
         else if (!tile->mapped || tile->x != square.x || tile->y != square.y ||
                  tile->width != kTileSize || tile->height != kTileSize)
@@ -119,25 +132,32 @@ std::string VestrelProgram::TilesOffTheirSquares() {
     return report;
 }
 
+std::vector<std::optional<ScreenImage>> VestrelProgram::TilePictures() {
+    const std::vector<std::optional<XWindowState>> tiles = Tiles();
+    std::vector<XWindowState> present;
+    for (const std::optional<XWindowState>& tile : tiles)
+        if (tile)
+            present.push_back(*tile);
+    std::vector<std::optional<ScreenImage>> read = m_display.WindowPictures(present);
+    std::vector<std::optional<ScreenImage>> pictures(kTileCount);
+    auto next = read.begin();
+    for (std::size_t k = 0; k < tiles.size(); ++k)
+        if (tiles[k])
+            pictures[k] = std::move(*next++);
+    return pictures;
+}
+
 std::optional<ScreenImage> VestrelProgram::BoardAsPainted() {
     constexpr int kBoardLeft = 100;
     constexpr int kBoardTop = 40;
     constexpr int kBoardSize = 420;
-    const std::vector<int> topTiles = TopTilesOfSquares();
-    std::vector<XWindowState> tiles;
-    for (int k : topTiles) {
-        std::optional<XWindowState> tile = Tile(k);
-        if (!tile)
-            return std::nullopt;
-        tiles.push_back(std::move(*tile));
-    }
-    const std::vector<std::optional<ScreenImage>> pictures = m_display.WindowPictures(tiles);
+    const std::vector<std::optional<ScreenImage>> pictures = TilePictures();
     std::vector<std::uint32_t> pixels(std::size_t(kBoardSize) * kBoardSize);
-    for (std::size_t i = 0; i < topTiles.size(); ++i) {
-        const std::optional<ScreenImage>& picture = pictures[i];
+    for (int k : TopTilesOfSquares()) {
+        const std::optional<ScreenImage>& picture = pictures[static_cast<std::size_t>(k)];
         if (!picture)
             return std::nullopt;
-        const TileSquare square = SquareOfTile(topTiles[i]);
+        const TileSquare square = SquareOfTile(k);
         for (int dy = 0; dy < kTileSize; ++dy)
             for (int dx = 0; dx < kTileSize; ++dx)
                 pixels[std::size_t(square.y - kBoardTop + dy) * kBoardSize +
@@ -157,6 +177,14 @@ std::optional<XWindowState> VestrelProgram::WaitForMessageBox() {
     return WaitFor([](const XWindowState& w) { return w.mapped && !w.messageText.empty(); });
 }
 
+std::vector<XWindowState> VestrelProgram::OpenBoxes() {
+    std::vector<XWindowState> boxes = Windows();
+    std::erase_if(boxes, [](const XWindowState& w) {
+        return !w.mapped || w.overrideRedirect || w.role.starts_with("CPaiA") || IsControlWindow(w);
+    });
+    return boxes;
+}
+
 testing::AssertionResult VestrelProgram::WaitForStartUp() {
     auto up = [this] {
         const std::vector<XWindowState> windows = Windows();
@@ -172,10 +200,11 @@ testing::AssertionResult VestrelProgram::WaitForStartUp() {
     return testing::AssertionFailure() << "the control window and 42 tiles did not appear";
 }
 
-testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds limit) {
-    const std::optional<ChildExit> exit = m_process.WaitForExit(limit);
+testing::AssertionResult VestrelProgram::EndsNormally() {
+    const std::optional<ChildExit> exit = m_process.WaitForExit(kPatience);
     if (!exit)
-        return testing::AssertionFailure() << "Vestrel still runs after " << limit.count() << " ms";
+        return testing::AssertionFailure()
+               << "Vestrel still runs after " << kPatience.count() << " ms";
     if (exit->signalled)
         return testing::AssertionFailure() << "Vestrel was ended by signal " << exit->code;
     // Vestrel always ends with status 0; anything else is a fault, such as a sanitizer's report
@@ -183,7 +212,7 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
     if (exit->code != 0)
         return testing::AssertionFailure() << "Vestrel ended with status " << exit->code;
     // The X server removes a client's windows when its connection closes; give it the time.
-    if (!WaitUntil([this] { return Windows().empty(); }, limit))
+    if (!WaitUntil([this] { return Windows().empty(); }, kPatience))
         return testing::AssertionFailure()
                << Windows().size() << " windows of Vestrel are left on the screen";
     return testing::AssertionSuccess();
@@ -191,6 +220,10 @@ testing::AssertionResult VestrelProgram::EndsWithin(std::chrono::milliseconds li
 
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name) {
     return [name](const XWindowState& w) { return w.mapped && w.name == name; };
+}
+
+bool IsControlWindow(const XWindowState& w) {
+    return w.role == "CDialog" && w.name == "Vestrel";
 }
 
 bool IsSystemMenu(const XWindowState& w) {

@@ -45,22 +45,33 @@ public:
                                         std::chrono::milliseconds limit = kPatience);
     std::optional<XWindowState> ControlWindow();
     std::optional<XWindowState> Tile(int k);
+    // All 42 tiles' windows in tile order, from one look at the windows; none for a tile that
+    // has no window.
+    std::vector<std::optional<XWindowState>> Tiles();
     // Empty when all 42 tiles are on the screen at their squares, else which are not.
     std::string TilesOffTheirSquares();
     // The board as the top tiles' own windows hold it, each in its square, whatever the screen
     // shows: with the screen, it tells a tile that was not painted from a screen that was not
     // brought up to date. None when a tile's picture cannot be read.
     std::optional<ScreenImage> BoardAsPainted();
+    // Each tile's picture as its own window holds it, in tile order: where a window covers the
+    // tile, only while the server keeps the windows' pictures (a compositor, or
+    // X11Display::KeepWindowPictures). None for a tile whose picture cannot be read.
+    std::vector<std::optional<ScreenImage>> TilePictures();
     // Where a window stands among the program's windows: 0 is topmost, -1 when it is not one.
     int StackingPlace(std::uint32_t id);
     // The message boxes on the screen, topmost first.
     std::vector<XWindowState> MessageBoxes();
     std::optional<XWindowState> WaitForMessageBox();
+    // The boxes on the screen, topmost first: message boxes and the About box, every window
+    // that is neither a tile, nor the control window, nor a menu.
+    std::vector<XWindowState> OpenBoxes();
 
     // The control window and all 42 tiles are on the screen.
     testing::AssertionResult WaitForStartUp();
-    // The process ends normally within the limit and leaves no window behind.
-    testing::AssertionResult EndsWithin(std::chrono::milliseconds limit);
+    // The process ends normally and leaves no window behind. How fast is the benchmark's
+    // matter: on a loaded machine a shutdown may take seconds.
+    testing::AssertionResult EndsNormally();
 
 private:
     X11Display& m_display;
@@ -70,5 +81,6 @@ private:
 
 // Matchers for windows.
 std::function<bool(const XWindowState&)> MappedWithName(const std::string& name);
+bool IsControlWindow(const XWindowState& w);
 // The system menu: a popup of the layer's own, neither a tile nor the control window.
 bool IsSystemMenu(const XWindowState& w);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <xcb/composite.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -317,6 +318,23 @@ X11Display::WindowPictures(const std::vector<XWindowState>& windows) {
         pictures.emplace_back(ScreenImage(w.x, w.y, w.width, w.height, std::move(pixels)));
     }
     return pictures;
+}
+
+void X11Display::KeepWindowPictures() {
+    auto version = Own(xcb_composite_query_version_reply(
+        m_connection,
+        xcb_composite_query_version(m_connection, XCB_COMPOSITE_MAJOR_VERSION,
+                                    XCB_COMPOSITE_MINOR_VERSION),
+        nullptr));
+    if (!version)
+        throw std::runtime_error("the X server has no Composite extension");
+    std::unique_ptr<xcb_generic_error_t, decltype(&std::free)> error(
+        xcb_request_check(m_connection,
+                          xcb_composite_redirect_subwindows_checked(
+                              m_connection, m_root, XCB_COMPOSITE_REDIRECT_AUTOMATIC)),
+        &std::free);
+    if (error)
+        throw std::runtime_error("the X server does not keep the windows' pictures");
 }
 
 void X11Display::Click(int x, int y) {

@@ -73,6 +73,11 @@ public:
     std::vector<std::optional<ScreenImage>>
     WindowPictures(const std::vector<XWindowState>& windows);
 
+    // Has the server keep every top-level window's picture off the screen, as a compositing
+    // manager does, for as long as this connection lasts: WindowPicture then reads a window's
+    // own picture also where another window covers it.
+    void KeepWindowPictures();
+
     // A left click as the X server's test extension gives it, without a process per click:
     // for measurements, where starting xdotool would be most of the time measured.
     void Click(int x, int y);

@@ -44,12 +44,13 @@ protected:
     }
 
     // Waits for the one message box and checks its caption and text.
-    std::optional<XWindowState> ExpectBox(const std::string& text) {
+    std::optional<XWindowState> ExpectBox(const std::string& text,
+                                          const std::string& caption = "Vestrel") {
         std::optional<XWindowState> box = Program().WaitForMessageBox();
         EXPECT_TRUE(box) << "no message box appeared";
         if (!box)
             return box;
-        EXPECT_EQ(box->name, "Vestrel");
+        EXPECT_EQ(box->name, caption);
         EXPECT_EQ(box->messageText, text);
         EXPECT_EQ(Program().MessageBoxes().size(), 1u);
         return box;
@@ -102,6 +103,30 @@ TEST_P(MissingGridFile, IsReportedWithTheStopIconAndTheProgramGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Ok, MissingGridFile,
                          testing::Values(Dismissal{"Enter", false}, Dismissal{"Click", true}),
+                         ParamName{});
+
+struct ExecutableName {
+    const char* name;
+    const char* file;
+    const char* caption;
+};
+
+class RenamedExecutable : public MessageBox, public testing::WithParamInterface<ExecutableName> {};
+
+// The program names itself after its executable's file name, without the extension: a copy
+// under another name captions its boxes with that name.
+TEST_P(RenamedExecutable, CaptionsTheBoxWithTheExecutablesName) {
+    VestrelLaunch launch = DefaultLaunch();
+    launch.executable = Bin() / GetParam().file;
+    ASSERT_NO_FATAL_FAILURE(StartVestrel(launch, StartLooks()));
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+    EXPECT_TRUE(ExpectBox("outfile05.txt was not found.", GetParam().caption));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenamedExecutable,
+                         testing::Values(ExecutableName{"Bare", "Wordboard", "Wordboard"},
+                                         ExecutableName{"WithExtension", "Wordboard.exe",
+                                                        "Wordboard"}),
                          ParamName{});
 
 TEST_F(MessageBox, GridFileLockedByAnotherProcessIsASharingViolation) {

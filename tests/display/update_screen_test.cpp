@@ -71,6 +71,34 @@ TEST_F(UpdateScreen, MissingOrUnloadableLetterPictureKeepsThePreviousPicture) {
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(looks));
 }
 
+// Every tile paints its own slot, the nine row tiles that column tiles cover included, which
+// only their own windows show. The two grids give each tile a pair of letters that no other tile
+// has, so a tile that shows another slot's picture shows a wrong letter after one of the presses.
+TEST_F(UpdateScreen, EveryTilePaintsItsOwnSlotCoveredOrNot) {
+    // For this test alone: the server keeps the windows' pictures while this connection lasts.
+    X11Display keeper(Desktop().Address());
+    keeper.KeepWindowPictures();
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    using LetterOfTile = char (*)(int k);
+    for (const LetterOfTile letterOf : {+[](int k) { return static_cast<char>('a' + k % 26); },
+                                        +[](int k) { return static_cast<char>('a' + k / 2); }}) {
+        std::array<std::string, 6> words;
+        for (int k = 0; k < kTileCount; ++k)
+            words[static_cast<std::size_t>(k / 7)] += letterOf(k);
+        SCOPED_TRACE(words[0] + " ...");
+        WriteGridFile(Work(), words);
+        ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(words)));
+        std::string mismatch;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                mismatch = TilePicturesMismatch(Program().TilePictures(), GridLooks(words));
+                return mismatch.empty();
+            },
+            kPatience))
+            << "the tiles' own windows show" << mismatch;
+    }
+}
+
 class UpdateScreenHide : public UpdateScreen, public testing::WithParamInterface<const char*> {};
 
 TEST_P(UpdateScreenHide, KeyOnTheActiveTileHidesItUntilTheNextPress) {

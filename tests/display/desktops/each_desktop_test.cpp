@@ -22,7 +22,6 @@ constexpr int kControlLeft = 525;
 constexpr int kControlTop = 569;
 constexpr int kControlWidth = 480;
 constexpr int kControlHeight = 146;
-constexpr std::chrono::milliseconds kEndLimit{1'000};
 
 const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
 // Every word backwards, so that the second press changes every tile's picture.
@@ -123,15 +122,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
         ASSERT_TRUE(WaitForBoard(GridLooks(words)));
     }
-
-    // Where nothing looks for a close request (no window manager), the request goes to the
-    // window itself, as a window manager would pass it on.
-    void RequestClose(const XWindowState& window) {
-        if (Desktop().HasWindowManager())
-            Display().RequestClose(window.id);
-        else
-            Display().SendDeleteWindow(window.id);
-    }
 };
 
 class OnEachDesktop : public OnADesktop, public testing::WithParamInterface<DesktopKind> {
@@ -206,14 +196,14 @@ TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
 
 TEST_P(OnEachDesktop, EnterRightAfterStartEndsTheProgram) {
     Input().Key("Return");
-    EXPECT_TRUE(Program().EndsWithin(kEndLimit));
+    EXPECT_TRUE(Program().EndsNormally());
 }
 
 TEST_P(OnEachDesktop, CloseRequestEndsTheProgramLeavingNoWindow) {
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
     RequestClose(*control);
-    EXPECT_TRUE(Program().EndsWithin(kEndLimit));
+    EXPECT_TRUE(Program().EndsNormally());
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, OnEachDesktop, testing::ValuesIn(kAllDesktops),

@@ -35,6 +35,18 @@ std::vector<std::string> EventsStartingWith(const std::vector<std::string>& even
     return kept;
 }
 
+// Counts the live pictures each time a tile's window is destroyed.
+class ShutdownBackend : public ScriptedBackend {
+public:
+    std::vector<long> picturesAtTileDestruction;
+
+    void WindowDestroyed(HWND hWnd) override {
+        if (NameOf(hWnd).starts_with("CPaiA"))
+            picturesAtTileDestruction.push_back(DibImage::liveCount());
+        ScriptedBackend::WindowDestroyed(hWnd);
+    }
+};
+
 class ControlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,7 +64,7 @@ protected:
     }
 
     TempWorkingFolder folder;
-    ScriptedBackend screen;
+    ShutdownBackend screen;
     CBoardApp app;
 };
 
@@ -60,7 +72,6 @@ protected:
 // can come), and shutdown.
 TEST_F(ControlWindowTest, StartsWithTheLatticeAndEndsWithTheTilesGoneBeforeTheirPictures) {
     const long before = DibImage::liveCount();
-    std::vector<long> bitmapsAtTileDestruction;
     screen.script.push_back([&] {
         // The start board is up: 42 tiles above the control window, tile 41 on top.
         const auto& order = WindowSystem::Instance().TopLevelWindows();
@@ -80,6 +91,8 @@ TEST_F(ControlWindowTest, StartsWithTheLatticeAndEndsWithTheTilesGoneBeforeTheir
         expected.push_back("destroy " + TileName(k));
     expected.push_back("destroy Vestrel");
     EXPECT_EQ(EventsStartingWith(screen.events, {"destroy"}), expected);
+    // The slots' pictures go with the control window's object, after every tile's window.
+    EXPECT_EQ(screen.picturesAtTileDestruction, std::vector<long>(42, before + 42));
     EXPECT_EQ(DibImage::liveCount(), before) << "every slot's bitmap destroyed exactly once";
     EXPECT_TRUE(WindowSystem::Instance().TopLevelWindows().empty());
     EXPECT_TRUE(screen.messageBoxes.empty());

@@ -9,18 +9,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr char kNoWindowUtf8[] = "Нет окна !pWnd";
 constexpr char kNoPictureUtf8[] = "Нет рисунка m_strBitmap.GetLength() < 0";
+constexpr std::uint32_t kStartColour = 0xFF336699u;
+
+// The tile's whole surface shows the one colour.
+testing::AssertionResult ShowsOnly(const CWnd& tile, std::uint32_t colour) {
+    const PixelImage& surface = tile.m_hWnd->surface;
+    if (surface.width != 60 || surface.height != 60)
+        return testing::AssertionFailure()
+               << "the surface is " << surface.width << " x " << surface.height;
+    const auto other = std::find_if(surface.pixels.begin(), surface.pixels.end(),
+                                    [colour](std::uint32_t p) { return p != colour; });
+    if (other == surface.pixels.end())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << std::hex << "pixel " << std::dec << (other - surface.pixels.begin()) << " is "
+           << std::hex << *other << ", not " << colour;
+}
 
 class TileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AfxSetResourceModule(&VestrelResourceModule());
-        WriteBytesToFile(folder.path() / "StartN.bmp", MakeSolidBmp(4, 4, 0x336699));
+        WriteBytesToFile(folder.path() / "StartN.bmp",
+                         MakeSolidBmp(4, 4, kStartColour & 0xFFFFFFu));
     }
 
     // Opens the control window as start-up does, then runs the steps while its loop waits.
@@ -44,8 +62,10 @@ TEST_F(TileTest, RunTimeClassesAreNamedAfterTheirSlotAndDeriveFromCDialog) {
         const char* name;
         UINT templateId;
     };
-    for (const Case& c : {Case{RUNTIME_CLASS(CPaiAaa), "CPaiAaa", 129}, Case{RUNTIME_CLASS(CPaiAaj), "CPaiAaj", 138},
-                          Case{RUNTIME_CLASS(CPaiAba), "CPaiAba", 139}, Case{RUNTIME_CLASS(CPaiAeb), "CPaiAeb", 170}}) {
+    for (const Case& c : {Case{RUNTIME_CLASS(CPaiAaa), "CPaiAaa", 129},
+                          Case{RUNTIME_CLASS(CPaiAaj), "CPaiAaj", 138},
+                          Case{RUNTIME_CLASS(CPaiAba), "CPaiAba", 139},
+                          Case{RUNTIME_CLASS(CPaiAeb), "CPaiAeb", 170}}) {
         SCOPED_TRACE(c.name);
         EXPECT_STREQ(c.runtimeClass->m_lpszClassName, c.name);
         EXPECT_EQ(c.runtimeClass->m_nObjectSize, int(sizeof(CDialog)));
@@ -57,13 +77,19 @@ TEST_F(TileTest, RunTimeClassesAreNamedAfterTheirSlotAndDeriveFromCDialog) {
     EXPECT_EQ(CPaiAeb::IDD, 170u);
 }
 
+// The repaint erases the tile to its face, and with no name to draw from the picture stays off it.
 TEST_F(TileTest, AnEmptySlotNameReportsOnEveryPaintAndDrawsNothing) {
     RunControlWindow({[&](CBoardDlg& dlg) {
+                          EXPECT_TRUE(ShowsOnly(dlg.m_tiles.Get<3>(), kStartColour));
                           dlg.m_slots[3].m_strBitmap.Empty();
                           dlg.m_tiles.Get<3>().Invalidate();
                           dlg.m_tiles.Get<4>().Invalidate();
                       },
-                      [&](CBoardDlg& dlg) { dlg.m_tiles.Get<3>().Invalidate(); }});
+                      [&](CBoardDlg& dlg) {
+                          EXPECT_TRUE(ShowsOnly(dlg.m_tiles.Get<3>(), kDialogFaceColour));
+                          EXPECT_TRUE(ShowsOnly(dlg.m_tiles.Get<4>(), kStartColour));
+                          dlg.m_tiles.Get<3>().Invalidate();
+                      }});
     ASSERT_EQ(screen.messageBoxes.size(), 2u) << "one box per paint of tile 3, none for tile 4";
     for (const auto& box : screen.messageBoxes) {
         EXPECT_EQ(box.text, kNoPictureUtf8);
@@ -81,8 +107,7 @@ TEST_F(TileTest, ATileWithoutOwnerReportsAndDrawsNothing) {
     }
     ASSERT_EQ(screen.messageBoxes.size(), 1u);
     EXPECT_EQ(screen.messageBoxes[0].text, kNoWindowUtf8);
-    const PixelImage& surface = orphan.m_hWnd->surface;
-    EXPECT_EQ(surface.at(30, 30), kDialogFaceColour);
+    EXPECT_TRUE(ShowsOnly(orphan, kDialogFaceColour));
 }
 
 TEST_F(TileTest, EnterOrEscapeOnTheActiveTileHidesItUntilTheNextRefresh) {
@@ -91,16 +116,17 @@ TEST_F(TileTest, EnterOrEscapeOnTheActiveTileHidesItUntilTheNextRefresh) {
         bool hiddenAfterKey = false;
         bool shownAfterRefresh = false;
         folder.Write("outfile05.txt", "abcdefg\r\n");
-        RunControlWindow({[&](CBoardDlg& dlg) {
-                              dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UPDATE_SCREEN, BN_CLICKED));
-                              // Tile 41 is active after a refresh, so the key goes to it.
-                              PostMessageA(WindowSystem::Instance().FocusWindow(), WM_KEYDOWN, key, 0);
-                          },
-                          [&](CBoardDlg& dlg) {
-                              hiddenAfterKey = !dlg.m_tiles.Get<41>().IsWindowVisible();
-                              dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UPDATE_SCREEN, BN_CLICKED));
-                              shownAfterRefresh = dlg.m_tiles.Get<41>().IsWindowVisible();
-                          }});
+        RunControlWindow(
+            {[&](CBoardDlg& dlg) {
+                 dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UPDATE_SCREEN, BN_CLICKED));
+                 // Tile 41 is active after a refresh, so the key goes to it.
+                 PostMessageA(WindowSystem::Instance().FocusWindow(), WM_KEYDOWN, key, 0);
+             },
+             [&](CBoardDlg& dlg) {
+                 hiddenAfterKey = !dlg.m_tiles.Get<41>().IsWindowVisible();
+                 dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_UPDATE_SCREEN, BN_CLICKED));
+                 shownAfterRefresh = dlg.m_tiles.Get<41>().IsWindowVisible();
+             }});
         EXPECT_TRUE(hiddenAfterKey);
         EXPECT_TRUE(shownAfterRefresh);
     }
@@ -132,8 +158,10 @@ TEST_P(SystemCommand, OpensTheAboutBoxOnlyForItsOwnIdWhateverTheLowFourBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, SystemCommand,
-                         ::testing::Values(SysCommandCase{0x0010, true}, SysCommandCase{0x0011, true},
-                                           SysCommandCase{0x001F, true}, SysCommandCase{0x0020, false},
+                         ::testing::Values(SysCommandCase{0x0010, true},
+                                           SysCommandCase{0x0011, true},
+                                           SysCommandCase{0x001F, true},
+                                           SysCommandCase{0x0020, false},
                                            SysCommandCase{SC_MOVE, false}));
 
 TEST_F(TileTest, AboutBoxIsCentredOverTheControlWindowWithItsOwnControls) {
@@ -154,8 +182,10 @@ TEST_F(TileTest, AboutBoxIsCentredOverTheControlWindowWithItsOwnControls) {
     EXPECT_EQ(aboutRect.Width(), 353);
     EXPECT_EQ(aboutRect.Height(), 89);
     // Centred to the pixel, within the rounding of an odd difference in width.
-    EXPECT_NEAR(aboutRect.left + aboutRect.Width() / 2, controlRect.left + controlRect.Width() / 2, 1);
-    EXPECT_NEAR(aboutRect.top + aboutRect.Height() / 2, controlRect.top + controlRect.Height() / 2, 1);
+    EXPECT_NEAR(aboutRect.left + aboutRect.Width() / 2, controlRect.left + controlRect.Width() / 2,
+                1);
+    EXPECT_NEAR(aboutRect.top + aboutRect.Height() / 2, controlRect.top + controlRect.Height() / 2,
+                1);
     EXPECT_EQ(texts, (std::vector<std::string>{"", "Vestrel Version 1.0", "OK"}));
 }
 
