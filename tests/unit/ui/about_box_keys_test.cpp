@@ -33,8 +33,8 @@ protected:
 TEST_P(AboutBoxKeys, EndTheBoxOnlyAsTheDialogManagerDoes) {
     const AboutKeyCase& c = GetParam();
     int focusId = 0;
-    for (const auto& [message, key] : c.keys)
-        screen.script.push_back([&, message, key] {
+    for (const std::pair<UINT, UINT>& step : c.keys)
+        screen.script.push_back([&, message = step.first, key = step.second] {
             HWND focus = WindowSystem::Instance().FocusWindow();
             focusId = focus != nullptr ? focus->id : 0;
             PostMessageA(focus, message, key, message == WM_SYSKEYDOWN ? KF_LAYER_ALT : 0);
@@ -52,20 +52,20 @@ TEST_P(AboutBoxKeys, EndTheBoxOnlyAsTheDialogManagerDoes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, AboutBoxKeys,
-    ::testing::Values(
-        AboutKeyCase{"Enter", {{WM_KEYDOWN, VK_RETURN}}, IDOK, nullptr},
-        AboutKeyCase{"Space", {{WM_KEYDOWN, VK_SPACE}}, IDOK, nullptr},
-        AboutKeyCase{"Escape", {{WM_KEYDOWN, VK_ESCAPE}}, IDCANCEL, nullptr},
-        AboutKeyCase{"AltF4", {{WM_SYSKEYDOWN, VK_F4}}, IDCANCEL, nullptr},
-        AboutKeyCase{"ArrowsAndTabStayOnOk",
-                     {{WM_KEYDOWN, VK_DOWN},
-                      {WM_KEYDOWN, VK_LEFT},
-                      {WM_KEYDOWN, VK_TAB},
-                      {WM_KEYDOWN, VK_RETURN}},
-                     IDOK,
-                     nullptr},
-        AboutKeyCase{"ALetterIsNoMnemonic", {{WM_KEYDOWN, 'O'}}, -1, nullptr},
-        AboutKeyCase{"F1AsksForHelp", {{WM_KEYDOWN, VK_F1}}, -1, "Failed to launch help."}),
+    ::testing::Values(AboutKeyCase{"Enter", {{WM_KEYDOWN, VK_RETURN}}, IDOK, nullptr},
+                      AboutKeyCase{"Space", {{WM_KEYDOWN, VK_SPACE}}, IDOK, nullptr},
+                      AboutKeyCase{"Escape", {{WM_KEYDOWN, VK_ESCAPE}}, IDCANCEL, nullptr},
+                      AboutKeyCase{"AltF4", {{WM_SYSKEYDOWN, VK_F4}}, IDCANCEL, nullptr},
+                      AboutKeyCase{"ArrowsAndTabStayOnOk",
+                                   {{WM_KEYDOWN, VK_DOWN},
+                                    {WM_KEYDOWN, VK_LEFT},
+                                    {WM_KEYDOWN, VK_TAB},
+                                    {WM_KEYDOWN, VK_RETURN}},
+                                   IDOK,
+                                   nullptr},
+                      AboutKeyCase{"ALetterIsNoMnemonic", {{WM_KEYDOWN, 'O'}}, -1, nullptr},
+                      AboutKeyCase{
+                          "F1AsksForHelp", {{WM_KEYDOWN, VK_F1}}, -1, "Failed to launch help."}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
