@@ -106,6 +106,11 @@ std::optional<XWindowState> VestrelProgram::Tile(int k) {
     return Find([&role](const XWindowState& w) { return w.role == role; });
 }
 
+bool VestrelProgram::TileIsHidden(int k) {
+    const std::optional<XWindowState> tile = Tile(k);
+    return tile && !tile->mapped;
+}
+
 std::vector<std::optional<XWindowState>> VestrelProgram::Tiles() {
     std::vector<std::optional<XWindowState>> tiles(kTileCount);
     for (XWindowState& w : Windows())

@@ -45,6 +45,9 @@ public:
                                         std::chrono::milliseconds limit = kPatience);
     std::optional<XWindowState> ControlWindow();
     std::optional<XWindowState> Tile(int k);
+    // Tile k's window is there and not mapped. A window manager that takes back a window it
+    // withdraws may keep it out of sight of the window tree for a moment: no answer yet.
+    bool TileIsHidden(int k);
     // All 42 tiles' windows in tile order, from one look at the windows; none for a tile that
     // has no window.
     std::vector<std::optional<XWindowState>> Tiles();

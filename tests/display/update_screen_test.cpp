@@ -107,7 +107,7 @@ TEST_P(UpdateScreenHide, KeyOnTheActiveTileHidesItUntilTheNextPress) {
     ASSERT_TRUE(WaitForFocusOnTile(41));
 
     Input().Key(GetParam());
-    EXPECT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience))
+    EXPECT_TRUE(WaitUntil([&] { return Program().TileIsHidden(41); }, kPatience))
         << "tile 41 is still on the screen";
     EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
     for (int k = 0; k < 41; ++k)
@@ -134,7 +134,7 @@ TEST_F(UpdateScreen, HorizontalTileClickedToTheTopGoesBackUnderItsPartner) {
     ASSERT_TRUE(WaitForFocusOnTile(kTileSharingWithTile1));
     Input().Key("Escape");
     ASSERT_TRUE(
-        WaitUntil([&] { return !Program().Tile(kTileSharingWithTile1)->mapped; }, kPatience));
+        WaitUntil([&] { return Program().TileIsHidden(kTileSharingWithTile1); }, kPatience));
     const std::uint32_t tile1 = Program().Tile(1)->id;
     const std::uint32_t tile22 = Program().Tile(kTileSharingWithTile1)->id;
     ASSERT_GT(Program().StackingPlace(tile1), Program().StackingPlace(tile22));

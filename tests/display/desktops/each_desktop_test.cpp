@@ -169,7 +169,7 @@ TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
     EXPECT_EQ(StackingFaults(), "");
 
     Input().Key("Return");
-    EXPECT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience))
+    EXPECT_TRUE(WaitUntil([&] { return Program().TileIsHidden(41); }, kPatience))
         << "Enter did not hide tile 41";
     EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
 
@@ -187,7 +187,7 @@ TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
     ASSERT_TRUE(WaitForFocusOnTile(41));
     Input().Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience));
+    ASSERT_TRUE(WaitUntil([&] { return Program().TileIsHidden(41); }, kPatience));
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
     ASSERT_TRUE(WaitUntil([&] { return Program().TilesOffTheirSquares().empty(); }, kPatience))
         << "tile 41 did not come back:" << Program().TilesOffTheirSquares();
@@ -357,7 +357,7 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
             // active popup: tile 41. The keys then act on the tile.
             ASSERT_TRUE(WaitForFocusOnTile(41));
             Input().Key("Return");
-            EXPECT_TRUE(WaitUntil([&] { return !Program().Tile(41)->mapped; }, kPatience))
+            EXPECT_TRUE(WaitUntil([&] { return Program().TileIsHidden(41); }, kPatience))
                 << "Enter did not hide tile 41";
             EXPECT_FALSE(Program().Process().Poll()) << "the program ended";
             return;
