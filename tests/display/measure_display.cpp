@@ -208,22 +208,28 @@ public:
         }
     }
 
+    // Waits for Vestrel's start board and gives its control window.
+    static XWindowState StartBoardShown(VestrelProgram& program, AreaReader& board) {
+        Require(WaitUntil([&] { return board.Show(kStartColour); }, kLimit),
+                "Vestrel did not start");
+        const std::optional<XWindowState> control = program.ControlWindow();
+        Require(control.has_value(), "Vestrel has no control window");
+        return *control;
+    }
+
     // Each press switches the grid file between all a and all b, so every square changes
     // colour when the press has been shown.
     void MeasurePresses(int presses, int rssPresses, Measures& m) {
         VestrelProgram program(m_desktop.Display(), Launch(VESTREL_EXECUTABLE));
         AreaReader board(m_desktop, program, kBoard);
-        Require(WaitUntil([&] { return board.Show(kStartColour); }, kLimit),
-                "Vestrel did not start");
-        const std::optional<XWindowState> control = program.ControlWindow();
-        Require(control.has_value(), "Vestrel has no control window");
+        const XWindowState control = StartBoardShown(program, board);
         // The first press loads the letters for the first time: not timed, but it may be stale.
-        Press(board, *control, m);
+        Press(board, control, m);
         for (int i = 0; i < presses; ++i)
-            m.presses.push_back(Press(board, *control, m));
+            m.presses.push_back(Press(board, control, m));
         const long before = RssKilobytes(program.Pid());
         for (int i = 0; i < rssPresses; ++i)
-            Press(board, *control, m);
+            Press(board, control, m);
         m.rssGrowth = RssKilobytes(program.Pid()) - before;
         m.pressCount = 1 + presses + rssPresses;
     }
@@ -233,14 +239,11 @@ public:
                                std::string(7, 'a'), std::string(7, 'a'), std::string(7, 'a')});
         VestrelProgram program(m_desktop.Display(), Launch(VESTREL_EXECUTABLE));
         AreaReader board(m_desktop, program, kBoard);
-        Require(WaitUntil([&] { return board.Show(kStartColour); }, kLimit),
-                "Vestrel did not start");
-        const std::optional<XWindowState> control = program.ControlWindow();
-        Require(control.has_value(), "Vestrel has no control window");
+        const XWindowState control = StartBoardShown(program, board);
         const ForeignFileLock generator((Work() / "outfile05.txt").string());
         long before = 0;
         for (int i = 1; i <= kBoxes; ++i) {
-            const ScreenPoint press = PointOnButton(*control, kUpdateScreenButton);
+            const ScreenPoint press = PointOnButton(control, kUpdateScreenButton);
             m_desktop.Display().Click(press.x, press.y);
             const std::optional<XWindowState> box = program.WaitForMessageBox();
             Require(box.has_value(), "no message box after a press on a locked grid file");
