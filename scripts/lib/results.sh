@@ -34,8 +34,34 @@ vestrel_count() {
   grep -Ec "$1" "$2" || true
 }
 
+# Lists every failed test and check with the lines of its output that say why, so that the end of
+# a long log names what failed without scrolling back through it.
+vestrel_results_failures() {
+  local report
+  for report in "$VESTREL_RESULTS"/*.xml; do
+    [ -e "$report" ] || continue
+    /usr/bin/python3 - "$report" <<'PY'
+import re, sys, xml.etree.ElementTree as ET
+run = sys.argv[1].rsplit("/", 1)[-1][:-4]
+why = re.compile(r"Failure|error|Error|FAILED|Expected|Which is|Value of|Actual|timed out|Timeout|==ERROR")
+for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
+    if case.get("status") != "fail":
+        continue
+    print(f"FAILED in the {run} run: {case.get('name')}")
+    out = case.findtext("system-out") or ""
+    lines = [l for l in out.splitlines() if why.search(l)]
+    for line in lines[:12]:
+        print("    " + line[:300])
+PY
+  done
+  local checks="$VESTREL_RESULTS/checks.txt"
+  [ -e "$checks" ] && sed -n 's/^failed /FAILED check: /p' "$checks"
+  return 0
+}
+
 # Prints "N passed, N failed, N skipped" over every report and check; fails when any failed.
 vestrel_results_summary() {
+  vestrel_results_failures
   local passed=0 failed=0 skipped=0 report
   for report in "$VESTREL_RESULTS"/*.xml; do
     [ -e "$report" ] || continue
