@@ -8,7 +8,9 @@
 //     new colour, median, stale repaints counted as presses are, and the press's ratio to it;
 //   - cold start: from starting the process to the whole board showing the start picture,
 //     against a board of 43 plain Qt windows (42 tiles and one of the control window's size) and
-//     against a single bare Qt window, medians over starts taken in turn;
+//     against a single bare Qt window, medians over starts taken in turn; after each start
+//     Vestrel is pressed once and the yardstick repainted once, and the first presses and first
+//     repaints that were stale, or never shown within 20 s, are counted;
 //   - memory: VmRSS growth over many presses, and from the 50th to the 500th message box (the
 //     grid file held under another process's lock, so that each press shows the
 //     sharing-violation box, which OK closes);
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -161,6 +164,8 @@ struct Measures {
     int staleRepaints = 0;
     std::vector<double> vestrelStarts, boardStarts, bareStarts;
     std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
+    int staleFirstPresses = 0, unshownFirstPresses = 0;
+    int staleFirstRepaints = 0, unshownFirstRepaints = 0;
     long rssGrowth = 0;
     long boxRssGrowth = 0;
 };
@@ -177,13 +182,27 @@ public:
     // Vestrel, the board of Qt windows and the bare window in turn, so that all three meet the
     // same machine load.
     void MeasureStarts(int starts, Measures& m) {
+        const auto firstPress = [&](VestrelProgram& program, AreaReader& board) {
+            const XWindowState control = ControlWindowOf(program);
+            const char letter = NextLetter();
+            ClickUpdateScreen(control);
+            CountFirstShow([&] { return board.Show(LetterColour(letter)); },
+                           m.staleFirstPresses, m.unshownFirstPresses);
+        };
+        const auto firstRepaint = [&](VestrelProgram& board, AreaReader& reader) {
+            kill(board.Pid(), SIGUSR1);
+            CountFirstShow([&] { return reader.Show(kRepaintColour); },
+                           m.staleFirstRepaints, m.unshownFirstRepaints);
+        };
         for (int i = 0; i < starts; ++i) {
-            m.vestrelStarts.push_back(TimeStart(Launch(VESTREL_EXECUTABLE), kBoard, kStartColour));
+            m.vestrelStarts.push_back(
+                TimeStart(Launch(VESTREL_EXECUTABLE), kBoard, kStartColour, firstPress));
             VestrelLaunch bridged = Launch(VESTREL_EXECUTABLE);
             bridged.environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
             m.bridgeStarts.push_back(TimeStart(bridged, kBoard, kStartColour));
-            m.boardStarts.push_back(TimeStart(Launch(VESTREL_QT_WINDOW_BOARD, {Hex(kStartColour)}),
-                                              kBoard, kStartColour));
+            m.boardStarts.push_back(TimeStart(
+                Launch(VESTREL_QT_WINDOW_BOARD, {Hex(kStartColour), Hex(kRepaintColour)}), kBoard,
+                kStartColour, firstRepaint));
             m.bareStarts.push_back(
                 TimeStart(Launch(VESTREL_BARE_QT_WINDOW), kBareWindow, kBareWindowColour));
         }
@@ -202,7 +221,8 @@ public:
             const auto start = Clock::now();
             kill(board.Pid(), SIGUSR1);
             const double ms = TimeUntilShown(
-                start, [&] { return reader.Show(colour); }, m.staleRepaints);
+                start, [&] { return reader.Show(colour); }, m.staleRepaints,
+                "the yardstick's repaint " + std::to_string(i));
             if (i > 0)
                 m.repaints.push_back(ms);
         }
@@ -212,8 +232,14 @@ public:
     static XWindowState StartBoardShown(VestrelProgram& program, AreaReader& board) {
         Require(WaitUntil([&] { return board.Show(kStartColour); }, kLimit),
                 "Vestrel did not start");
-        const std::optional<XWindowState> control = program.ControlWindow();
-        Require(control.has_value(), "Vestrel has no control window");
+        return ControlWindowOf(program);
+    }
+
+    // The control window may map a moment after the tiles show.
+    static XWindowState ControlWindowOf(VestrelProgram& program) {
+        std::optional<XWindowState> control;
+        Require(WaitUntil([&] { return (control = program.ControlWindow()).has_value(); }, kLimit),
+                "Vestrel has no control window");
         return *control;
     }
 
@@ -274,15 +300,19 @@ private:
         return launch;
     }
 
-    // Starts a program and times it to the moment the areas show the colour.
-    double TimeStart(const VestrelLaunch& launch, const std::vector<Area>& areas,
-                     std::uint32_t colour) {
+    // Starts a program and times it to the moment the areas show the colour; then hands it to
+    // the next step, when there is one, before ending it.
+    double TimeStart(
+        const VestrelLaunch& launch, const std::vector<Area>& areas, std::uint32_t colour,
+        const std::function<void(VestrelProgram&, AreaReader&)>& then = nullptr) {
         const auto start = Clock::now();
         VestrelProgram program(m_desktop.Display(), launch);
         AreaReader reader(m_desktop, program, areas);
         Require(WaitUntil([&] { return reader.Show(colour); }, kLimit),
                 launch.executable.filename().string() + " did not show");
         const double ms = Milliseconds(Clock::now() - start);
+        if (then)
+            then(program, reader);
         program.Process().Kill();
         Require(WaitUntil([&] { return program.Windows().empty(); }, kLimit),
                 launch.executable.filename().string() + " left windows behind");
@@ -292,27 +322,49 @@ private:
     }
 
     double Press(AreaReader& board, const XWindowState& control, Measures& m) {
+        const char letter = NextLetter();
+        const auto start = Clock::now();
+        ClickUpdateScreen(control);
+        return TimeUntilShown(
+            start, [&] { return board.Show(LetterColour(letter)); }, m.stale,
+            "Vestrel's press " + std::to_string(m_pressCount));
+    }
+
+    // Writes the grid file of the next press, all a and all b in turn, and gives its letter.
+    char NextLetter() {
         const char letter = m_pressCount % 2 == 0 ? 'a' : 'b';
         WriteGridFile(Work(),
                       {std::string(7, letter), std::string(7, letter), std::string(7, letter),
                        std::string(7, letter), std::string(7, letter), std::string(7, letter)});
+        return letter;
+    }
+
+    void ClickUpdateScreen(const XWindowState& control) {
         // Two points apart, so that quick presses are not taken for double clicks.
         const ScreenPoint point =
             PointOnButton(control, kUpdateScreenButton, m_pressCount % 2 == 0 ? 76 : 206);
         ++m_pressCount;
-        const auto start = Clock::now();
         m_desktop.Display().Click(point.x, point.y);
-        return TimeUntilShown(
-            start, [&] { return board.Show(LetterColour(letter)); }, m.stale);
+    }
+
+    // Counts a first press or repaint shown only after a second, or never within the limit.
+    template <typename Shown>
+    static void CountFirstShow(Shown shown, int& stale, int& unshown) {
+        if (WaitUntil(shown, kStaleAfter))
+            return;
+        ++stale;
+        if (!WaitUntil(shown, kLimit))
+            ++unshown;
     }
 
     // Milliseconds from the start until the board is shown; counts it as stale when that took
     // more than a second.
     template <typename Shown>
-    static double TimeUntilShown(Clock::time_point start, Shown shown, int& stale) {
+    static double TimeUntilShown(Clock::time_point start, Shown shown, int& stale,
+                                 const std::string& what) {
         if (!WaitUntil(shown, kStaleAfter)) {
             ++stale;
-            Require(WaitUntil(shown, kLimit), "the board was not shown within 20 s");
+            Require(WaitUntil(shown, kLimit), what + " was not shown within 20 s");
         }
         return Milliseconds(Clock::now() - start);
     }
@@ -364,11 +416,14 @@ int main(int argc, char** argv) {
         "ms median | stale repaints | press / repaint | start ms: Vestrel | 43 Qt windows | "
         "ratio | 1 Qt window | ratio | RSS growth kB: presses | boxes |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    std::vector<std::string> bridgeRows;
+    std::vector<std::string> bridgeRows, firstRows;
     for (DesktopKind kind : kinds) {
         Measures m;
         DesktopBench bench(kind, root / NameOf(kind));
         bench.MeasureStarts(starts, m);
+        std::fprintf(stderr, "%s: stale first presses %d (never shown %d), repaints %d (%d)\n",
+                     NameOf(kind).c_str(), m.staleFirstPresses, m.unshownFirstPresses,
+                     m.staleFirstRepaints, m.unshownFirstRepaints);
         bench.MeasureRepaints(presses, m);
         bench.MeasurePresses(presses, rssPresses, m);
         bench.MeasureMessageBoxes(m);
@@ -378,6 +433,10 @@ int main(int argc, char** argv) {
                       Median(m.vestrelStarts), Median(m.bridgeStarts),
                       Median(m.bridgeStarts) / Median(m.vestrelStarts));
         bridgeRows.push_back(row);
+        std::snprintf(row, sizeof row, "| %-14s | %d | %d | %d | %d | %d |\n", NameOf(kind).c_str(),
+                      starts, m.staleFirstPresses, m.unshownFirstPresses, m.staleFirstRepaints,
+                      m.unshownFirstRepaints);
+        firstRows.push_back(row);
     }
     std::printf("\n* XWayland gives no screen to read: the tiles' own windows are read instead.\n");
     std::printf("\nCold start with the accessibility bridge off and on (%s session bus)\n\n",
@@ -385,6 +444,11 @@ int main(int argc, char** argv) {
     std::printf(
         "| desktop        | start ms: bridge off | bridge on | ratio |\n|---|---|---|---|\n");
     for (const std::string& row : bridgeRows)
+        std::printf("%s", row.c_str());
+    std::printf("\nThe first press and the first repaint after each start: stale after 1 s, and of "
+                "those never shown within 20 s\n\n| desktop        | starts | stale first presses "
+                "| never shown | stale first repaints | never shown |\n|---|---|---|---|---|---|\n");
+    for (const std::string& row : firstRows)
         std::printf("%s", row.c_str());
     std::filesystem::remove_all(root);
     return 0;
