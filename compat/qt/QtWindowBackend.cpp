@@ -61,8 +61,9 @@ Qt::WindowFlags FlagsFor(HWND hWnd) {
         return flags;
     }
     // An owned popup (a letter tile) must be transient for its owner, which Qt gives only to
-    // the transient kinds; a utility window is the one of those that window managers neither
-    // centre over its owner nor focus when it maps.
+    // the transient kinds; a tool window is the one of those that window managers neither
+    // centre over its owner nor focus when it maps. Its X window then declares itself an
+    // ordinary one (DeclareOrdinaryWindow).
     return (hWnd->owner != nullptr ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
 }
 
@@ -239,8 +240,11 @@ QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
     widget->winId();
     if (owner != nullptr)
         widget->windowHandle()->setTransientParent(owner->windowHandle());
-    if ((hWnd->style & WS_CAPTION) != WS_CAPTION)
+    if ((hWnd->style & WS_CAPTION) != WS_CAPTION) {
         DeclareNoFrame(widget);
+        if (owner != nullptr)
+            DeclareOrdinaryWindow(widget);
+    }
     // X puts a new window on top of its siblings.
     m_mirroredStacking.insert(m_mirroredStacking.begin(), hWnd);
     m_stackingDirty = true;

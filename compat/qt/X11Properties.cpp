@@ -82,6 +82,15 @@ void DeclareNoFrame(QWidget* window) {
                     std::array<uint32_t, 4>{0, 0, 0, 0}); // left, right, top, bottom
 }
 
+void DeclareOrdinaryWindow(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    static const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
+    static const xcb_atom_t normal = Atom(connection, "_NET_WM_WINDOW_TYPE_NORMAL");
+    ReplaceProperty(connection, window, type, XCB_ATOM_ATOM, std::array<uint32_t, 1>{normal});
+}
+
 void WithdrawAttentionDemand(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)

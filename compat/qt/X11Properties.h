@@ -19,6 +19,15 @@ void MarkAsOwnedWindow(QWidget* window);
 // pictures. Does nothing off X11.
 void DeclareNoFrame(QWidget* window);
 
+// Declares an owned frameless window (a tile) an ordinary window rather than the utility window
+// Qt makes of a transient one: it is part of what the program shows, not a tool palette. KWin
+// hides the utility windows of a program that is not active, so the board would vanish whenever
+// another program had the keyboard, and mutter on X11 leaves utility windows showing an old
+// picture after they repaint (any Qt program's owned utility windows do so there). The window
+// stays transient for its owner. Must come after the X window is made and before it is first
+// mapped. Does nothing off X11.
+void DeclareOrdinaryWindow(QWidget* window);
+
 // Asks the window manager to take back a demand for attention it put on a mapped window. Does
 // nothing off X11.
 void WithdrawAttentionDemand(QWidget* window);

@@ -267,6 +267,13 @@ std::uint32_t X11Display::MapWindowOfItsOwn(const std::string& name, int x, int 
     const std::uint32_t hints[9] = {1, 1, 0, 0, 0, 0, 0, 0, 0};
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_HINTS,
                         XCB_ATOM_WM_HINTS, 32, 9, hints);
+    // WM_NORMAL_HINTS with USPosition: window managers keep it where it was put, off the board,
+    // instead of placing it beside the windows already there.
+    constexpr std::uint32_t kUserPosition = 1;
+    const std::uint32_t sizeHints[18] = {kUserPosition, static_cast<std::uint32_t>(x),
+                                         static_cast<std::uint32_t>(y)};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
+                        XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     xcb_map_window(m_connection, window);
     xcb_flush(m_connection);
     return window;

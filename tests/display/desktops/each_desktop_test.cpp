@@ -154,16 +154,6 @@ TEST_P(OnEachDesktop, StartsWithTheBoardInPlaceAndTheControlWindowActive) {
 }
 
 TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
-    // Under mutter on X11 the first press after start leaves some squares showing the start
-    // picture on some runs (one in a few under load). What is known: mutter receives a damage
-    // event for every tile and subtracts it, and the pixmap it named for a stale tile holds the
-    // new letter, as the tile's window does; but its texture of that tile is never rebound after
-    // the press, so mutter does not repaint the tile at all, as if it took the tile for covered.
-    // A further repaint of the tile (the next press) shows it. The test stays, skipped there until
-    // the cause is found.
-    if (GetParam() == DesktopKind::MutterX11)
-        GTEST_SKIP()
-            << "mutter --x11 leaves the screen stale after the first press (open question)";
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
     ASSERT_TRUE(WaitForFocusOnTile(41));
     EXPECT_EQ(StackingFaults(), "");
@@ -287,22 +277,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartOn(std::get<0>(GetParam())));
     }
 
-    // Waits until the tiles' own windows hold the looks, whatever the screen shows.
-    testing::AssertionResult WaitForPaintedBoard(const std::vector<TileLook>& looks) {
-        if (!Desktop().HasPixels())
-            return WaitForBoard(looks);
-        std::string mismatch = "no picture could be read";
-        if (WaitUntil(
-                [&] {
-                    const std::optional<ScreenImage> painted = Program().BoardAsPainted();
-                    mismatch = painted ? BoardMismatch(*painted, looks) : mismatch;
-                    return painted && mismatch.empty();
-                },
-                kPatience))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the tiles' own windows do not hold:" << mismatch;
-    }
-
     testing::AssertionResult WaitForFocusOn(std::uint32_t window, const char* what) {
         if (WaitUntil([&] { return Display().InputFocus() == window; }, kPatience))
             return testing::AssertionSuccess();
@@ -310,6 +284,9 @@ protected:
                << "the focus is on window " << Display().InputFocus() << ", not on " << what;
     }
 };
+
+// How long a test watches for a change that must not come.
+constexpr std::chrono::milliseconds kAWhile{1000};
 
 TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWindowIsActiveAgain) {
     const WayBack& way = std::get<1>(GetParam());
@@ -327,10 +304,8 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
                             "through the X test extension in this headless session (cause not "
                             "found); the taskbar's request covers activation from outside there";
     }
-    // The first press after start is the press test's matter, mutter's stale screen included:
-    // here it only has to have happened.
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
-    ASSERT_TRUE(WaitForPaintedBoard(GridLooks(kWords)));
+    ASSERT_TRUE(WaitForBoard(GridLooks(kWords)));
     ASSERT_TRUE(WaitForFocusOnTile(41));
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
@@ -346,6 +321,12 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
         if (other != 0) {
             Display().RequestActivation(other);
             ASSERT_TRUE(WaitForFocusOn(other, "the other program's window"));
+            // The board stays while another program has the keyboard (KWin hides the utility
+            // windows of an inactive program a moment after it loses the keyboard).
+            std::string off;
+            EXPECT_FALSE(WaitUntil(
+                [&] { return !(off = Program().TilesOffTheirSquares()).empty(); }, kAWhile))
+                << "while another program was active:" << off;
         }
         if (way.altTab)
             Input().Key("alt+Tab");
