@@ -10,7 +10,8 @@
 //     against a board of 43 plain Qt windows (42 tiles and one of the control window's size) and
 //     against a single bare Qt window, medians over starts taken in turn; after each start
 //     Vestrel is pressed once and the yardstick repainted once, and the first presses and first
-//     repaints that were stale, or never shown within 20 s, are counted;
+//     repaints that were stale, or never shown within 20 s, are counted; so are those of the
+//     yardstick with its 42 small windows as owned tool windows, started as often;
 //   - memory: VmRSS growth over many presses, and from the 50th to the 500th message box (the
 //     grid file held under another process's lock, so that each press shows the
 //     sharing-violation box, which OK closes);
@@ -166,6 +167,7 @@ struct Measures {
     std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
     int staleFirstPresses = 0, unshownFirstPresses = 0;
     int staleFirstRepaints = 0, unshownFirstRepaints = 0;
+    int staleFirstToolRepaints = 0, unshownFirstToolRepaints = 0;
     long rssGrowth = 0;
     long boxRssGrowth = 0;
 };
@@ -194,6 +196,11 @@ public:
             CountFirstShow([&] { return reader.Show(kRepaintColour); },
                            m.staleFirstRepaints, m.unshownFirstRepaints);
         };
+        const auto firstToolRepaint = [&](VestrelProgram& board, AreaReader& reader) {
+            kill(board.Pid(), SIGUSR1);
+            CountFirstShow([&] { return reader.Show(kRepaintColour); },
+                           m.staleFirstToolRepaints, m.unshownFirstToolRepaints);
+        };
         for (int i = 0; i < starts; ++i) {
             m.vestrelStarts.push_back(
                 TimeStart(Launch(VESTREL_EXECUTABLE), kBoard, kStartColour, firstPress));
@@ -203,6 +210,9 @@ public:
             m.boardStarts.push_back(TimeStart(
                 Launch(VESTREL_QT_WINDOW_BOARD, {Hex(kStartColour), Hex(kRepaintColour)}), kBoard,
                 kStartColour, firstRepaint));
+            TimeStart(Launch(VESTREL_QT_WINDOW_BOARD,
+                             {Hex(kStartColour), Hex(kRepaintColour), "owned-tools"}),
+                      kBoard, kStartColour, firstToolRepaint);
             m.bareStarts.push_back(
                 TimeStart(Launch(VESTREL_BARE_QT_WINDOW), kBareWindow, kBareWindowColour));
         }
@@ -421,9 +431,12 @@ int main(int argc, char** argv) {
         Measures m;
         DesktopBench bench(kind, root / NameOf(kind));
         bench.MeasureStarts(starts, m);
-        std::fprintf(stderr, "%s: stale first presses %d (never shown %d), repaints %d (%d)\n",
+        std::fprintf(stderr,
+                     "%s: stale first presses %d (never shown %d), repaints %d (%d), owned tool "
+                     "windows' repaints %d (%d)\n",
                      NameOf(kind).c_str(), m.staleFirstPresses, m.unshownFirstPresses,
-                     m.staleFirstRepaints, m.unshownFirstRepaints);
+                     m.staleFirstRepaints, m.unshownFirstRepaints, m.staleFirstToolRepaints,
+                     m.unshownFirstToolRepaints);
         bench.MeasureRepaints(presses, m);
         bench.MeasurePresses(presses, rssPresses, m);
         bench.MeasureMessageBoxes(m);
@@ -433,9 +446,10 @@ int main(int argc, char** argv) {
                       Median(m.vestrelStarts), Median(m.bridgeStarts),
                       Median(m.bridgeStarts) / Median(m.vestrelStarts));
         bridgeRows.push_back(row);
-        std::snprintf(row, sizeof row, "| %-14s | %d | %d | %d | %d | %d |\n", NameOf(kind).c_str(),
-                      starts, m.staleFirstPresses, m.unshownFirstPresses, m.staleFirstRepaints,
-                      m.unshownFirstRepaints);
+        std::snprintf(row, sizeof row, "| %-14s | %d | %d | %d | %d | %d | %d | %d |\n",
+                      NameOf(kind).c_str(), starts, m.staleFirstPresses, m.unshownFirstPresses,
+                      m.staleFirstRepaints, m.unshownFirstRepaints, m.staleFirstToolRepaints,
+                      m.unshownFirstToolRepaints);
         firstRows.push_back(row);
     }
     std::printf("\n* XWayland gives no screen to read: the tiles' own windows are read instead.\n");
@@ -447,7 +461,8 @@ int main(int argc, char** argv) {
         std::printf("%s", row.c_str());
     std::printf("\nThe first press and the first repaint after each start: stale after 1 s, and of "
                 "those never shown within 20 s\n\n| desktop        | starts | stale first presses "
-                "| never shown | stale first repaints | never shown |\n|---|---|---|---|---|---|\n");
+                "| never shown | stale first repaints | never shown | owned tool windows: stale "
+                "first repaints | never shown |\n|---|---|---|---|---|---|---|---|\n");
     for (const std::string& row : firstRows)
         std::printf("%s", row.c_str());
     std::filesystem::remove_all(root);

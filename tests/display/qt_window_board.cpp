@@ -3,13 +3,16 @@
 // windows on the tiles' squares and one of the control window's size at its place, all in the
 // first colour given as RRGGBB, until it is ended. A window manager's work grows with the number
 // of windows, so this, not one window, is what Vestrel's start is held against.
-//   vestrel_qt_window_board [first=808080] [second=404040]
+//   vestrel_qt_window_board [first=808080] [second=404040] [owned-tools]
 // Each SIGUSR1 repaints every window in the other colour, as a press repaints every tile: what a
 // desktop makes of 43 windows repainting at once is what Vestrel's press is held against.
+// With owned-tools the 42 small windows are Qt's tool windows, transient for the large one, as
+// a Qt program's palettes are: the window kind whose repaints mutter on X11 may leave unshown.
 #include "BoardGeometry.h"
 #include "PlainQtWindow.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QSocketNotifier>
 #include <array>
 #include <csignal>
@@ -30,11 +33,25 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::array colours = {QColor(QString("#") + (argc > 1 ? argv[1] : "808080")),
                                 QColor(QString("#") + (argc > 2 ? argv[2] : "404040"))};
+    const bool ownedTools = argc > 3 && QByteArray(argv[3]) == "owned-tools";
     std::vector<std::unique_ptr<QWidget>> windows;
-    for (int k = 0; k < kTileCount; ++k)
-        windows.push_back(ShowPlainWindow(
-            colours[0], QRect(SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize)));
     windows.push_back(ShowPlainWindow(colours[0], QRect(525, 569, 480, 146)));
+    for (int k = 0; k < kTileCount; ++k) {
+        const QRect square(SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize);
+        if (!ownedTools) {
+            windows.push_back(ShowPlainWindow(colours[0], square));
+            continue;
+        }
+        auto tool = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        PaintPlainWindow(*tool, colours[0]);
+        tool->setAutoFillBackground(true);
+        tool->setAttribute(Qt::WA_ShowWithoutActivating);
+        tool->setGeometry(square);
+        tool->winId();
+        tool->windowHandle()->setTransientParent(windows.front()->windowHandle());
+        tool->show();
+        windows.push_back(std::move(tool));
+    }
 
     std::size_t shown = 0;
     QSocketNotifier notifier(repaintRequests, QSocketNotifier::Read);
