@@ -242,6 +242,7 @@ QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
         widget->windowHandle()->setTransientParent(owner->windowHandle());
     if ((hWnd->style & WS_CAPTION) != WS_CAPTION) {
         DeclareNoFrame(widget);
+        LeaveUnnamed(widget);
         if (owner != nullptr)
             DeclareOrdinaryWindow(widget);
     }

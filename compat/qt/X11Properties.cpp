@@ -91,6 +91,14 @@ void DeclareOrdinaryWindow(QWidget* window) {
     ReplaceProperty(connection, window, type, XCB_ATOM_ATOM, std::array<uint32_t, 1>{normal});
 }
 
+void LeaveUnnamed(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    static const xcb_atom_t name = Atom(connection, "_NET_WM_NAME");
+    xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), name);
+}
+
 void WithdrawAttentionDemand(QWidget* window) {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)

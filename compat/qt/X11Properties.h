@@ -28,6 +28,12 @@ void DeclareNoFrame(QWidget* window);
 // mapped. Does nothing off X11.
 void DeclareOrdinaryWindow(QWidget* window);
 
+// Takes away the name Qt gives a window without a title (the program's name): a frameless
+// window has no caption to show, and window managers that number the windows of one name (KWin)
+// would call the control window "Vestrel <43>" in the taskbar. Must come after the X window is
+// made; Qt names it again only when its title is set. Does nothing off X11.
+void LeaveUnnamed(QWidget* window);
+
 // Asks the window manager to take back a demand for attention it put on a mapped window. Does
 // nothing off X11.
 void WithdrawAttentionDemand(QWidget* window);

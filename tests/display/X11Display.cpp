@@ -207,6 +207,17 @@ bool X11Display::HasProperty(std::uint32_t window, const char* name) {
     return reply && reply->type != XCB_ATOM_NONE;
 }
 
+std::string X11Display::TextProperty(std::uint32_t window, const char* name) {
+    auto reply = Own(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
 std::uint32_t X11Display::WindowProperty(std::uint32_t window, std::uint32_t atom) {
     auto reply = Own(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1),

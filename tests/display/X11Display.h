@@ -57,6 +57,8 @@ public:
     // The window that holds the keyboard focus (the root or 0 when none does).
     std::uint32_t InputFocus();
     bool HasProperty(std::uint32_t window, const char* name);
+    // A text property of a window, such as _NET_WM_VISIBLE_NAME; empty when it has none.
+    std::string TextProperty(std::uint32_t window, const char* name);
     // The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 when it names none.
     std::uint32_t ActiveWindow();
     // The window a running EWMH window manager names as its own (_NET_SUPPORTING_WM_CHECK on the

@@ -133,9 +133,8 @@ protected:
 };
 
 TEST_P(OnEachDesktop, StartsWithTheBoardInPlaceAndTheControlWindowActive) {
-    if (Desktop().HasPixels()) {
-        EXPECT_EQ(BoardMismatch(CaptureBoard(), StartLooks()), "") << "shadows fall over the board";
-    }
+    // Waited for: mutter shows each newly mapped window growing into its place.
+    EXPECT_TRUE(WaitForBoard(StartLooks())) << "shadows fall over the board";
     EXPECT_EQ(Program().TilesOffTheirSquares(), "");
     EXPECT_EQ(StackingFaults(), "");
     const std::optional<XWindowState> control = Control();
@@ -172,6 +171,12 @@ TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
 
 TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
     EXPECT_EQ(OwnershipFaults(), "");
+    // The entry carries the caption as it stands: a window manager that tells apart windows of
+    // the same name by a number (KWin's "Vestrel <2>") must find no tile of that name.
+    const std::optional<XWindowState> control = Control();
+    ASSERT_TRUE(control);
+    const std::string shown = Display().TextProperty(control->id, "_NET_WM_VISIBLE_NAME");
+    EXPECT_TRUE(shown.empty() || shown == control->name) << "the taskbar shows \"" << shown << '"';
     // A window manager drops a window's state when the window is hidden; a tile shown again must
     // still be left out. What the squares show is the press test's matter, not this one's.
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
