@@ -6,6 +6,7 @@
 #include "IconImage.h"
 #include "KeptIconStyle.h"
 #include "LayerAccessible.h"
+#include "LayerButton.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
 #include "Resources.h"
@@ -181,7 +182,7 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
             return;
         QWidget* control = nullptr;
         if (hWnd->windowClass == "BUTTON") {
-            auto* button = new QPushButton(Text(hWnd->text), parent);
+            auto* button = new LayerButton(Text(hWnd->text), parent);
             button->setAutoDefault(false);
             const int id = hWnd->id;
             HWND dialog = hWnd->parent;
