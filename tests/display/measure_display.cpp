@@ -191,15 +191,12 @@ public:
             CountFirstShow([&] { return board.Show(LetterColour(letter)); },
                            m.staleFirstPresses, m.unshownFirstPresses);
         };
-        const auto firstRepaint = [&](VestrelProgram& board, AreaReader& reader) {
-            kill(board.Pid(), SIGUSR1);
-            CountFirstShow([&] { return reader.Show(kRepaintColour); },
-                           m.staleFirstRepaints, m.unshownFirstRepaints);
-        };
-        const auto firstToolRepaint = [&](VestrelProgram& board, AreaReader& reader) {
-            kill(board.Pid(), SIGUSR1);
-            CountFirstShow([&] { return reader.Show(kRepaintColour); },
-                           m.staleFirstToolRepaints, m.unshownFirstToolRepaints);
+        // The yardstick's first repaint, counted where it is told.
+        const auto firstRepaint = [](int& stale, int& unshown) {
+            return [&stale, &unshown](VestrelProgram& board, AreaReader& reader) {
+                kill(board.Pid(), SIGUSR1);
+                CountFirstShow([&] { return reader.Show(kRepaintColour); }, stale, unshown);
+            };
         };
         for (int i = 0; i < starts; ++i) {
             m.vestrelStarts.push_back(
@@ -209,10 +206,11 @@ public:
             m.bridgeStarts.push_back(TimeStart(bridged, kBoard, kStartColour));
             m.boardStarts.push_back(TimeStart(
                 Launch(VESTREL_QT_WINDOW_BOARD, {Hex(kStartColour), Hex(kRepaintColour)}), kBoard,
-                kStartColour, firstRepaint));
+                kStartColour, firstRepaint(m.staleFirstRepaints, m.unshownFirstRepaints)));
             TimeStart(Launch(VESTREL_QT_WINDOW_BOARD,
                              {Hex(kStartColour), Hex(kRepaintColour), "owned-tools"}),
-                      kBoard, kStartColour, firstToolRepaint);
+                      kBoard, kStartColour,
+                      firstRepaint(m.staleFirstToolRepaints, m.unshownFirstToolRepaints));
             m.bareStarts.push_back(
                 TimeStart(Launch(VESTREL_BARE_QT_WINDOW), kBareWindow, kBareWindowColour));
         }
