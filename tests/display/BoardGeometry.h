@@ -8,6 +8,13 @@
 inline constexpr int kTileCount = 42;
 inline constexpr int kTileSize = 60;
 
+// Where the control window's frame stands: (350, 350) dialog units. Its client area is 320 x 90
+// dialog units.
+inline constexpr int kControlLeft = 525;
+inline constexpr int kControlTop = 569;
+inline constexpr int kControlWidth = 480;
+inline constexpr int kControlHeight = 146;
+
 struct TileSquare {
     int x = 0;
     int y = 0;

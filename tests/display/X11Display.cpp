@@ -65,6 +65,12 @@ xcb_connection_t* Connect(const DisplayAddress& address, int& screenNumber) {
 
 } // namespace
 
+Rectangle OuterRectangle(const XWindowState& w) {
+    return {static_cast<double>(w.x - w.frame.left), static_cast<double>(w.y - w.frame.top),
+            static_cast<double>(w.width + w.frame.left + w.frame.right),
+            static_cast<double>(w.height + w.frame.top + w.frame.bottom)};
+}
+
 X11Display::X11Display(const DisplayAddress& address) {
     int screenNumber = 0;
     m_connection = Connect(address, screenNumber);
@@ -173,6 +179,7 @@ X11Display::ChildrenOf(const std::vector<std::uint32_t>& parents) {
         state.width = geometry->width;
         state.height = geometry->height;
         state.mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+        state.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         state.overrideRedirect = attributes->override_redirect != 0;
         state.name = TextOf(name.get());
         if (state.name.empty())

@@ -28,7 +28,8 @@ struct XWindowState {
     int y = 0;
     int width = 0;
     int height = 0;
-    bool mapped = false; // map state: viewable or unviewable, not unmapped
+    bool mapped = false;   // map state: viewable or unviewable, not unmapped
+    bool viewable = false; // mapped with all its ancestors: a frame the window manager mapped
     bool overrideRedirect = false;
     std::string name;        // WM_NAME, else _NET_WM_NAME
     std::string role;        // WM_WINDOW_ROLE
@@ -39,6 +40,15 @@ struct XWindowState {
     bool skipPager = false;   // and _NET_WM_STATE_SKIP_PAGER
     FrameExtents frame{};
 };
+
+struct Rectangle {
+    double left, top, width, height;
+    double CentreX() const { return left + width / 2; }
+    double CentreY() const { return top + height / 2; }
+};
+
+// The window with the frame its window manager gave it, as a person sees it.
+Rectangle OuterRectangle(const XWindowState& w);
 
 // A connection of the test's own to the X server, to look at windows and the focus.
 class X11Display {

@@ -27,6 +27,7 @@
 #include "DesktopSession.h"
 #include "TileLook.h"
 #include "VestrelProgram.h"
+#include "XInput.h"
 #include "support/BmpWriter.h"
 #include "support/ForeignFileLock.h"
 #include "support/WaitUntil.h"
@@ -188,8 +189,8 @@ public:
             const XWindowState control = ControlWindowOf(program);
             const char letter = NextLetter();
             ClickUpdateScreen(control);
-            CountFirstShow([&] { return board.Show(LetterColour(letter)); },
-                           m.staleFirstPresses, m.unshownFirstPresses);
+            CountFirstShow([&] { return board.Show(LetterColour(letter)); }, m.staleFirstPresses,
+                           m.unshownFirstPresses);
         };
         // The yardstick's first repaint, counted where it is told.
         const auto firstRepaint = [](int& stale, int& unshown) {
@@ -243,11 +244,18 @@ public:
         return ControlWindowOf(program);
     }
 
-    // The control window may map a moment after the tiles show.
+    // The control window may map a moment after the tiles show, and KWin may show its frame at
+    // the screen's corner for a moment before it moves it to the place the program asked for.
     static XWindowState ControlWindowOf(VestrelProgram& program) {
         std::optional<XWindowState> control;
-        Require(WaitUntil([&] { return (control = program.ControlWindow()).has_value(); }, kLimit),
-                "Vestrel has no control window");
+        const auto placed = [&] {
+            control = program.ControlWindow();
+            if (!control || !control->viewable)
+                return false;
+            const Rectangle outer = OuterRectangle(*control);
+            return outer.left == kControlLeft && outer.top == kControlTop;
+        };
+        Require(WaitUntil(placed, kLimit), "Vestrel has no control window at its place");
         return *control;
     }
 
@@ -275,20 +283,40 @@ public:
         AreaReader board(m_desktop, program, kBoard);
         const XWindowState control = StartBoardShown(program, board);
         const ForeignFileLock generator((Work() / "outfile05.txt").string());
+        const XInput keyboard(m_desktop.Address());
         long before = 0;
         for (int i = 1; i <= kBoxes; ++i) {
             const ScreenPoint press = PointOnButton(control, kUpdateScreenButton);
             m_desktop.Display().Click(press.x, press.y);
-            const std::optional<XWindowState> box = program.WaitForMessageBox();
-            Require(box.has_value(), "no message box after a press on a locked grid file");
-            // OK: Qt lays it out at the bottom right of the box.
-            m_desktop.Display().Click(box->x + box->width - 50, box->y + box->height - 24);
-            Require(WaitUntil([&] { return program.MessageBoxes().empty(); }, kLimit),
-                    "the message box stayed after OK");
+            WaitForFocusedMessageBox(program);
+            keyboard.Key("Return"); // OK, the box's default button
+            // A click on a window that the window manager does not yet take for the active one
+            // may be the manager's own (KWin's, a moment after the box has gone, never reaches
+            // Vestrel): the next click waits for the control window to be active again.
+            Require(WaitUntil(
+                        [&] {
+                            return program.MessageBoxes().empty() &&
+                                   (m_desktop.HasWindowManager()
+                                        ? m_desktop.Display().ActiveWindow() == control.id
+                                        : m_desktop.Display().InputFocus() == control.id);
+                        },
+                        kLimit),
+                    "the message box stayed after OK, or the control window was not active again");
             if (i == kBoxesBeforeMemory)
                 before = RssKilobytes(program.Pid());
         }
         m.boxRssGrowth = RssKilobytes(program.Pid()) - before;
+    }
+
+    // Waits for the one message box to hold the keyboard focus. Its place is not known before
+    // it comes to rest: KWin maps it at the screen's corner for a moment before it moves it.
+    void WaitForFocusedMessageBox(VestrelProgram& program) {
+        const auto focused = [&] {
+            const std::vector<XWindowState> boxes = program.MessageBoxes();
+            return boxes.size() == 1 && m_desktop.Display().InputFocus() == boxes.front().id;
+        };
+        Require(WaitUntil(focused, kLimit),
+                "no message box took the keyboard focus after a press on a locked grid file");
     }
 
     const DesktopSession& Desktop() const { return m_desktop; }
@@ -310,9 +338,9 @@ private:
 
     // Starts a program and times it to the moment the areas show the colour; then hands it to
     // the next step, when there is one, before ending it.
-    double TimeStart(
-        const VestrelLaunch& launch, const std::vector<Area>& areas, std::uint32_t colour,
-        const std::function<void(VestrelProgram&, AreaReader&)>& then = nullptr) {
+    double TimeStart(const VestrelLaunch& launch, const std::vector<Area>& areas,
+                     std::uint32_t colour,
+                     const std::function<void(VestrelProgram&, AreaReader&)>& then = nullptr) {
         const auto start = Clock::now();
         VestrelProgram program(m_desktop.Display(), launch);
         AreaReader reader(m_desktop, program, areas);
@@ -356,8 +384,7 @@ private:
     }
 
     // Counts a first press or repaint shown only after a second, or never within the limit.
-    template <typename Shown>
-    static void CountFirstShow(Shown shown, int& stale, int& unshown) {
+    template <typename Shown> static void CountFirstShow(Shown shown, int& stale, int& unshown) {
         if (WaitUntil(shown, kStaleAfter))
             return;
         ++stale;

@@ -16,30 +16,11 @@ namespace {
 
 using ::PrintTo;
 
-// Where the control window's frame stands: (350, 350) dialog units. Its client area is 320 x 90
-// dialog units.
-constexpr int kControlLeft = 525;
-constexpr int kControlTop = 569;
-constexpr int kControlWidth = 480;
-constexpr int kControlHeight = 146;
-
 const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
 // Every word backwards, so that the second press changes every tile's picture.
 const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", "utsrqpo",
                                                    "wvzyxwv", "yxwvzyx", "vzyxwvz"};
 
-struct Rectangle {
-    double left, top, width, height;
-    double CentreX() const { return left + width / 2; }
-    double CentreY() const { return top + height / 2; }
-};
-
-// The window with the frame its window manager gave it, as a person sees it.
-Rectangle OuterRectangle(const XWindowState& w) {
-    return {static_cast<double>(w.x - w.frame.left), static_cast<double>(w.y - w.frame.top),
-            static_cast<double>(w.width + w.frame.left + w.frame.right),
-            static_cast<double>(w.height + w.frame.top + w.frame.bottom)};
-}
 
 class OnADesktop : public DisplayTest {
 protected:
