@@ -162,8 +162,12 @@ struct Measures {
     std::vector<double> presses;
     int stale = 0;
     int pressCount = 0;
+    int unshown = 0;
     std::vector<double> repaints;
-    int staleRepaints = 0;
+    int staleRepaints = 0, unshownRepaints = 0;
+    // The yardstick whose repaint follows a click and activates its last window, as a press does
+    std::vector<double> activatingRepaints;
+    int staleActivatingRepaints = 0, unshownActivatingRepaints = 0;
     std::vector<double> vestrelStarts, boardStarts, bareStarts;
     std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
     int staleFirstPresses = 0, unshownFirstPresses = 0;
@@ -218,22 +222,37 @@ public:
     }
 
     // The yardstick repaints as often as Vestrel is pressed, its first repaint as the first press
-    // untimed, each time switching between its two colours.
+    // untimed, each time switching between its two colours: once on a signal, and once, in its
+    // owned-activating form, on a click on its large window, which then activates its last window.
     void MeasureRepaints(int repaints, Measures& m) {
-        VestrelProgram board(m_desktop.Display(), Launch(VESTREL_QT_WINDOW_BOARD,
-                                                         {Hex(kStartColour), Hex(kRepaintColour)}));
+        MeasureRepaints(repaints, {}, m.repaints, m.staleRepaints, m.unshownRepaints,
+                        [](VestrelProgram& board) { kill(board.Pid(), SIGUSR1); });
+        MeasureRepaints(repaints, "owned-activating", m.activatingRepaints,
+                        m.staleActivatingRepaints, m.unshownActivatingRepaints,
+                        [this](VestrelProgram&) {
+                            m_desktop.Display().Click(kControlLeft + kControlWidth / 2,
+                                                      kControlTop + kControlHeight / 2);
+                        });
+    }
+
+    template <typename Repaint>
+    void MeasureRepaints(int repaints, const std::string& kind, std::vector<double>& times,
+                         int& stale, int& unshown, Repaint repaint) {
+        std::vector<std::string> arguments = {Hex(kStartColour), Hex(kRepaintColour)};
+        if (!kind.empty())
+            arguments.push_back(kind);
+        VestrelProgram board(m_desktop.Display(), Launch(VESTREL_QT_WINDOW_BOARD, arguments));
         AreaReader reader(m_desktop, board, kBoard);
         Require(WaitUntil([&] { return reader.Show(kStartColour); }, kLimit),
                 "the yardstick did not start");
         for (int i = 0; i <= repaints; ++i) {
             const std::uint32_t colour = i % 2 == 0 ? kRepaintColour : kStartColour;
             const auto start = Clock::now();
-            kill(board.Pid(), SIGUSR1);
+            repaint(board);
             const double ms = TimeUntilShown(
-                start, [&] { return reader.Show(colour); }, m.staleRepaints,
-                "the yardstick's repaint " + std::to_string(i));
+                start, [&] { return reader.Show(colour); }, stale, unshown);
             if (i > 0)
-                m.repaints.push_back(ms);
+                times.push_back(ms);
         }
     }
 
@@ -362,8 +381,7 @@ private:
         const auto start = Clock::now();
         ClickUpdateScreen(control);
         return TimeUntilShown(
-            start, [&] { return board.Show(LetterColour(letter)); }, m.stale,
-            "Vestrel's press " + std::to_string(m_pressCount));
+            start, [&] { return board.Show(LetterColour(letter)); }, m.stale, m.unshown);
     }
 
     // Writes the grid file of the next press, all a and all b in turn, and gives its letter.
@@ -393,13 +411,13 @@ private:
     }
 
     // Milliseconds from the start until the board is shown; counts it as stale when that took
-    // more than a second.
+    // more than a second, and as never shown when it did not show within the limit.
     template <typename Shown>
-    static double TimeUntilShown(Clock::time_point start, Shown shown, int& stale,
-                                 const std::string& what) {
+    static double TimeUntilShown(Clock::time_point start, Shown shown, int& stale, int& unshown) {
         if (!WaitUntil(shown, kStaleAfter)) {
             ++stale;
-            Require(WaitUntil(shown, kLimit), what + " was not shown within 20 s");
+            if (!WaitUntil(shown, kLimit))
+                ++unshown;
         }
         return Milliseconds(Clock::now() - start);
     }
@@ -416,12 +434,12 @@ void PrintRow(const DesktopSession& desktop, const Measures& m) {
     const double press = Median(m.presses);
     const double repaint = Median(m.repaints);
     std::printf(
-        "| %-14s | %6.1f | %6.1f | %4d / %-4d | %6.1f | %4d / %-4zu | %4.2f | %6.0f | %6.0f "
-        "| %4.2f | %6.0f | %4.2f | %6ld | %6ld |\n",
+        "| %-14s | %6.1f | %6.1f | %4d (%d) / %-4d | %6.1f | %4d (%d) / %-4zu | %4.2f | %6.0f "
+        "| %6.0f | %4.2f | %6.0f | %4.2f | %6ld | %6ld |\n",
         (NameOf(desktop.Kind()) + (desktop.HasPixels() ? "" : " *")).c_str(), press,
-        *std::max_element(m.presses.begin(), m.presses.end()), m.stale, m.pressCount, repaint,
-        m.staleRepaints, m.repaints.size() + 1, press / repaint, vestrel, board, vestrel / board,
-        bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
+        *std::max_element(m.presses.begin(), m.presses.end()), m.stale, m.unshown, m.pressCount,
+        repaint, m.staleRepaints, m.unshownRepaints, m.repaints.size() + 1, press / repaint,
+        vestrel, board, vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
     std::fflush(stdout);
 }
 
@@ -442,7 +460,8 @@ int main(int argc, char** argv) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-bench-XXXXXX");
     Require(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
     const std::filesystem::path root = pattern;
-    std::printf("%d presses (median, max; stale: a square showing its old picture after 1 s), "
+    std::printf("%d presses (median, max; stale: a square showing its old picture after 1 s, and "
+                "in brackets of those never shown within 20 s), "
                 "as many repaints of 43 Qt windows, %d cold starts of each program (medians), "
                 "VmRSS growth over %d more presses and from the %dth to the %dth message box\n\n",
                 presses, starts, rssPresses, kBoxesBeforeMemory, kBoxes);
@@ -451,7 +470,7 @@ int main(int argc, char** argv) {
         "ms median | stale repaints | press / repaint | start ms: Vestrel | 43 Qt windows | "
         "ratio | 1 Qt window | ratio | RSS growth kB: presses | boxes |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    std::vector<std::string> bridgeRows, firstRows;
+    std::vector<std::string> bridgeRows, firstRows, activatingRows;
     for (DesktopKind kind : kinds) {
         Measures m;
         DesktopBench bench(kind, root / NameOf(kind));
@@ -476,6 +495,13 @@ int main(int argc, char** argv) {
                       m.staleFirstRepaints, m.unshownFirstRepaints, m.staleFirstToolRepaints,
                       m.unshownFirstToolRepaints);
         firstRows.push_back(row);
+        std::snprintf(row, sizeof row, "| %-14s | %6.1f | %6.1f | %d | %d / %zu | %4.2f |\n",
+                      NameOf(kind).c_str(), Median(m.activatingRepaints),
+                      *std::max_element(m.activatingRepaints.begin(), m.activatingRepaints.end()),
+                      m.staleActivatingRepaints, m.unshownActivatingRepaints,
+                      m.activatingRepaints.size() + 1,
+                      Median(m.presses) / Median(m.activatingRepaints));
+        activatingRows.push_back(row);
     }
     std::printf("\n* XWayland gives no screen to read: the tiles' own windows are read instead.\n");
     std::printf("\nCold start with the accessibility bridge off and on (%s session bus)\n\n",
@@ -489,6 +515,12 @@ int main(int argc, char** argv) {
                 "| never shown | stale first repaints | never shown | owned tool windows: stale "
                 "first repaints | never shown |\n|---|---|---|---|---|---|---|---|\n");
     for (const std::string& row : firstRows)
+        std::printf("%s", row.c_str());
+    std::printf("\nThe yardstick's windows owned by its large one, as Vestrel's tiles are: each "
+                "repaint follows a click on the large window and activates the last small one, as "
+                "a press does\n\n| desktop        | repaint ms median | max | stale | never "
+                "shown / repaints | press / this repaint |\n|---|---|---|---|---|---|\n");
+    for (const std::string& row : activatingRows)
         std::printf("%s", row.c_str());
     std::filesystem::remove_all(root);
     return 0;

@@ -8,17 +8,42 @@
 // desktop makes of 43 windows repainting at once is what Vestrel's press is held against.
 // With owned-tools the 42 small windows are Qt's tool windows, transient for the large one, as
 // a Qt program's palettes are: the window kind whose repaints mutter on X11 may leave unshown.
+// With owned-activating they are ordinary windows transient for the large one, as Vestrel's
+// tiles are, and a click on the large window repaints them all and activates the last one, as
+// a press of Update Screen does.
 #include "BoardGeometry.h"
 #include "PlainQtWindow.h"
 
 #include <QApplication>
-#include <QWindow>
+#include <QEvent>
 #include <QSocketNotifier>
+#include <QWindow>
 #include <array>
 #include <csignal>
+#include <functional>
 #include <sys/signalfd.h>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// Calls its action on each release of the left button in the watched window.
+class ClickFilter : public QObject {
+public:
+    explicit ClickFilter(std::function<void()> action) : m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Blocked before Qt starts its threads, so that only the descriptor receives the signal.
@@ -33,16 +58,19 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const std::array colours = {QColor(QString("#") + (argc > 1 ? argv[1] : "808080")),
                                 QColor(QString("#") + (argc > 2 ? argv[2] : "404040"))};
-    const bool ownedTools = argc > 3 && QByteArray(argv[3]) == "owned-tools";
+    const QByteArray kind = argc > 3 ? argv[3] : "";
+    const bool ownedTools = kind == "owned-tools";
+    const bool ownedActivating = kind == "owned-activating";
     std::vector<std::unique_ptr<QWidget>> windows;
     windows.push_back(ShowPlainWindow(colours[0], QRect(525, 569, 480, 146)));
     for (int k = 0; k < kTileCount; ++k) {
         const QRect square(SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize);
-        if (!ownedTools) {
+        if (!ownedTools && !ownedActivating) {
             windows.push_back(ShowPlainWindow(colours[0], square));
             continue;
         }
-        auto tool = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        auto tool = std::make_unique<QWidget>(nullptr, (ownedTools ? Qt::Tool : Qt::Window) |
+                                                           Qt::FramelessWindowHint);
         PaintPlainWindow(*tool, colours[0]);
         tool->setAutoFillBackground(true);
         tool->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -54,14 +82,22 @@ int main(int argc, char** argv) {
     }
 
     std::size_t shown = 0;
+    const auto repaintAll = [&] {
+        shown = 1 - shown;
+        for (const auto& window : windows)
+            PaintPlainWindow(*window, colours[shown]);
+    };
     QSocketNotifier notifier(repaintRequests, QSocketNotifier::Read);
     QObject::connect(&notifier, &QSocketNotifier::activated, [&] {
         signalfd_siginfo info;
-        while (read(repaintRequests, &info, sizeof info) == sizeof info) {
-            shown = 1 - shown;
-            for (const auto& window : windows)
-                PaintPlainWindow(*window, colours[shown]);
-        }
+        while (read(repaintRequests, &info, sizeof info) == sizeof info)
+            repaintAll();
     });
+    ClickFilter clicks([&] {
+        repaintAll();
+        windows.back()->activateWindow();
+    });
+    if (ownedActivating)
+        windows.front()->installEventFilter(&clicks);
     return QApplication::exec();
 }
