@@ -3,12 +3,14 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
+#include <spawn.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -66,76 +68,51 @@ std::optional<std::string> FindProgram(const std::string& name) {
     return std::nullopt;
 }
 
-// Runs in the grandchild between fork and exec, so it makes async-signal-safe calls only.
-// On failure the errno goes to the parent through the status pipe, whose write end closes by
-// itself when the exec succeeds.
-[[noreturn]] void ExecProgram(const char* path, char* const argv[], int statusPipe) {
-    struct sigaction defaultAction {};
-    defaultAction.sa_handler = SIG_DFL;
-    for (int number = 1; number < NSIG; ++number)
-        sigaction(number, &defaultAction, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-
-    // The program never starts with descriptors of ours: if they cannot be closed, it does not
-    // start at all.
-    bool closed = true;
-    if (statusPipe > 3)
-        closed = close_range(3, static_cast<unsigned>(statusPipe) - 1, 0) == 0;
-    const unsigned firstAfterPipe = statusPipe < 3 ? 3 : static_cast<unsigned>(statusPipe) + 1;
-    if (closed && close_range(firstAfterPipe, ~0U, 0) == 0)
-        execve(path, argv, environ);
-    const int error = errno;
-    [[maybe_unused]] const ssize_t written = write(statusPipe, &error, sizeof error);
-    _exit(127);
-}
-
-// Double fork: the intermediate child exits at once and is reaped here, so the program becomes
-// a child of init (or of a subreaper) and never a zombie of ours.
+// glibc's posix_spawn runs the child in the parent's memory until the exec, so a press costs
+// no copy of the program's page tables, and it returns the exec's error itself.
 UINT Launch(const std::string& path, std::vector<std::string>& words) {
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    int statusPipe[2];
-    if (pipe2(statusPipe, O_CLOEXEC) != 0)
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawnattr_init(&attributes) != 0)
         return kOutOfResources;
-    // Blocked until the exec, so that no handler of ours runs in a child.
+    if (posix_spawn_file_actions_init(&actions) != 0) {
+        posix_spawnattr_destroy(&attributes);
+        return kOutOfResources;
+    }
+    // The program starts with no handler, mask or descriptor of ours.
     sigset_t all;
-    sigset_t previous;
+    sigset_t none;
     sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    const pid_t intermediate = fork();
-    if (intermediate == 0) {
-        const pid_t program = fork();
-        if (program == 0)
-            ExecProgram(path.c_str(), argv.data(), statusPipe[1]);
-        _exit(program < 0 ? 1 : 0);
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    close(statusPipe[1]);
-    if (intermediate < 0) {
-        close(statusPipe[0]);
-        return kOutOfResources;
-    }
-    // With SIGCHLD ignored there is nothing to reap, waitpid fails and the status stays 0.
-    int intermediateStatus = 0;
-    while (waitpid(intermediate, &intermediateStatus, 0) < 0 && errno == EINTR) {
-    }
-    // This waits for the exec only, never for the program.
-    int execError = 0;
-    ssize_t received = 0;
-    do {
-        received = read(statusPipe[0], &execError, sizeof execError);
-    } while (received < 0 && errno == EINTR);
-    close(statusPipe[0]);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
-    if (!WIFEXITED(intermediateStatus) || WEXITSTATUS(intermediateStatus) != 0)
-        return kOutOfResources;
-    if (received == sizeof execError)
-        return execError == ENOENT ? ERROR_FILE_NOT_FOUND : ERROR_BAD_FORMAT;
+    pid_t program = 0;
+    const int error =
+        posix_spawn(&program, path.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        return error == ENOENT                      ? ERROR_FILE_NOT_FOUND
+               : error == ENOMEM || error == EAGAIN ? kOutOfResources
+                                                    : ERROR_BAD_FORMAT;
+    // Reaped when it ends, so that it never stays a zombie of ours; with SIGCHLD ignored
+    // waitpid finds nothing to wait for and the thread ends at once.
+    try {
+        std::thread([program] {
+            while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // Started all the same; it stays a zombie until Vestrel ends.
+    }
     return kStarted;
 }
 

@@ -190,7 +190,7 @@ TEST_F(Generator, TenQuickPressesLeaveNoZombie) {
                     Desktop().Address().ClientEnvironment());
     ASSERT_TRUE(WaitForStarts(10));
     EXPECT_EQ(Starts().size(), 10u);
-    // Each generator ends at once; wait until none is running, then none may be left unreaped.
+    // Each generator ends at once; wait until none is running, then every one must be reaped.
     for (const Start& start : Starts())
         EXPECT_TRUE(WaitUntil(
             [&] {
@@ -199,7 +199,10 @@ TEST_F(Generator, TenQuickPressesLeaveNoZombie) {
             },
             kPatience))
             << "generator " << start.pid << " does not end";
-    EXPECT_EQ(ZombieChildrenOf(Program().Pid()), std::vector<pid_t>{});
+    std::vector<pid_t> zombies;
+    EXPECT_TRUE(
+        WaitUntil([&] { return (zombies = ZombieChildrenOf(Program().Pid())).empty(); }, kPatience))
+        << testing::PrintToString(zombies) << " stay zombies of Vestrel";
     EXPECT_TRUE(WaitForBoard(GridLooks(kWords)));
 }
 

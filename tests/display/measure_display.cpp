@@ -182,6 +182,17 @@ public:
     DesktopBench(DesktopKind kind, const std::filesystem::path& folder)
         : m_folder(folder), m_desktop(kind, folder / "desktop") {
         std::filesystem::create_directories(Work());
+        // Vestrel starts the generator from its own folder first; the real one would write a grid
+        // of its own into the folder a moment after each press, and now and then between the
+        // grid file written for the next press and that press's reading of it, whose letters
+        // then have no pictures here and leave the board as it was. A generator that does
+        // nothing still costs each press its start.
+        std::filesystem::create_directories(Vestrel().parent_path());
+        std::error_code error;
+        std::filesystem::create_hard_link(VESTREL_EXECUTABLE, Vestrel(), error);
+        if (error)
+            std::filesystem::copy_file(VESTREL_EXECUTABLE, Vestrel());
+        std::filesystem::copy_file("/bin/true", Vestrel().parent_path() / "Tarm.exe");
         WriteBytesToFile(Work() / "StartN.bmp", MakeSolidBmp(8, 8, kStartColour));
         WriteLetterPictures(Work(), "ab");
     }
@@ -205,8 +216,8 @@ public:
         };
         for (int i = 0; i < starts; ++i) {
             m.vestrelStarts.push_back(
-                TimeStart(Launch(VESTREL_EXECUTABLE), kBoard, kStartColour, firstPress));
-            VestrelLaunch bridged = Launch(VESTREL_EXECUTABLE);
+                TimeStart(Launch(Vestrel()), kBoard, kStartColour, firstPress));
+            VestrelLaunch bridged = Launch(Vestrel());
             bridged.environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
             m.bridgeStarts.push_back(TimeStart(bridged, kBoard, kStartColour));
             m.boardStarts.push_back(TimeStart(
@@ -281,7 +292,7 @@ public:
     // Each press switches the grid file between all a and all b, so every square changes
     // colour when the press has been shown.
     void MeasurePresses(int presses, int rssPresses, Measures& m) {
-        VestrelProgram program(m_desktop.Display(), Launch(VESTREL_EXECUTABLE));
+        VestrelProgram program(m_desktop.Display(), Launch(Vestrel()));
         AreaReader board(m_desktop, program, kBoard);
         const XWindowState control = StartBoardShown(program, board);
         // The first press loads the letters for the first time: not timed, but it may be stale.
@@ -298,7 +309,7 @@ public:
     void MeasureMessageBoxes(Measures& m) {
         WriteGridFile(Work(), {std::string(7, 'a'), std::string(7, 'a'), std::string(7, 'a'),
                                std::string(7, 'a'), std::string(7, 'a'), std::string(7, 'a')});
-        VestrelProgram program(m_desktop.Display(), Launch(VESTREL_EXECUTABLE));
+        VestrelProgram program(m_desktop.Display(), Launch(Vestrel()));
         AreaReader board(m_desktop, program, kBoard);
         const XWindowState control = StartBoardShown(program, board);
         const ForeignFileLock generator((Work() / "outfile05.txt").string());
@@ -342,6 +353,7 @@ public:
 
 private:
     std::filesystem::path Work() const { return m_folder / "work"; }
+    std::filesystem::path Vestrel() const { return m_folder / "bin" / "Vestrel"; }
 
     VestrelLaunch Launch(const std::string& executable,
                          std::vector<std::string> arguments = {}) const {

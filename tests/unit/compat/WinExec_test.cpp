@@ -216,11 +216,10 @@ TEST_F(WinExecTest, ProgramsThatEndLeaveNoChildBehind) {
         const std::string runs = ReadFile("runs");
         return std::count(runs.begin(), runs.end(), '\n') == kStarts;
     }));
-    const std::vector<std::string> children = ChildrenOfThisProcess();
-    std::string listing;
-    for (const std::string& child : children)
-        listing += child + "\n";
-    EXPECT_TRUE(children.empty()) << listing;
+    // A program that has written its line may take a moment more to end and be reaped.
+    std::vector<std::string> children;
+    EXPECT_TRUE(WaitUntil([&] { return (children = ChildrenOfThisProcess()).empty(); }))
+        << testing::PrintToString(children);
 }
 
 TEST_F(WinExecTest, ProgramInheritsOnlyTheStandardDescriptors) {
