@@ -103,8 +103,8 @@ UINT Launch(const std::string& path, std::vector<std::string>& words) {
         return error == ENOENT                      ? ERROR_FILE_NOT_FOUND
                : error == ENOMEM || error == EAGAIN ? kOutOfResources
                                                     : ERROR_BAD_FORMAT;
-    // Reaped when it ends, so that it never stays a zombie of ours; with SIGCHLD ignored
-    // waitpid finds nothing to wait for and the thread ends at once.
+    // Reaped when it ends, so that it never stays a zombie of ours; with SIGCHLD ignored the
+    // system reaps it, and waitpid returns with ECHILD when it ends.
     try {
         std::thread([program] {
             while (waitpid(program, nullptr, 0) < 0 && errno == EINTR) {
