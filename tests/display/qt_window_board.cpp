@@ -27,7 +27,7 @@
 
 namespace {
 
-// Calls its action on each release of the left button in the watched window.
+// Calls its action on each release of a mouse button in the watched window.
 class ClickFilter : public QObject {
 public:
     explicit ClickFilter(std::function<void()> action) : m_action(std::move(action)) {}
@@ -62,23 +62,24 @@ int main(int argc, char** argv) {
     const bool ownedTools = kind == "owned-tools";
     const bool ownedActivating = kind == "owned-activating";
     std::vector<std::unique_ptr<QWidget>> windows;
-    windows.push_back(ShowPlainWindow(colours[0], QRect(525, 569, 480, 146)));
+    windows.push_back(ShowPlainWindow(
+        colours[0], QRect(kControlLeft, kControlTop, kControlWidth, kControlHeight)));
     for (int k = 0; k < kTileCount; ++k) {
         const QRect square(SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize);
         if (!ownedTools && !ownedActivating) {
             windows.push_back(ShowPlainWindow(colours[0], square));
             continue;
         }
-        auto tool = std::make_unique<QWidget>(nullptr, (ownedTools ? Qt::Tool : Qt::Window) |
-                                                           Qt::FramelessWindowHint);
-        PaintPlainWindow(*tool, colours[0]);
-        tool->setAutoFillBackground(true);
-        tool->setAttribute(Qt::WA_ShowWithoutActivating);
-        tool->setGeometry(square);
-        tool->winId();
-        tool->windowHandle()->setTransientParent(windows.front()->windowHandle());
-        tool->show();
-        windows.push_back(std::move(tool));
+        auto owned = std::make_unique<QWidget>(nullptr, (ownedTools ? Qt::Tool : Qt::Window) |
+                                                            Qt::FramelessWindowHint);
+        PaintPlainWindow(*owned, colours[0]);
+        owned->setAutoFillBackground(true);
+        owned->setAttribute(Qt::WA_ShowWithoutActivating);
+        owned->setGeometry(square);
+        owned->winId();
+        owned->windowHandle()->setTransientParent(windows.front()->windowHandle());
+        owned->show();
+        windows.push_back(std::move(owned));
     }
 
     std::size_t shown = 0;
