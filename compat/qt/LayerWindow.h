@@ -24,6 +24,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The picture is the layer's surface, the same with the keyboard or without, so a focus
+    // change repaints nothing. Qt's repaint on it lands as the window manager moves the focus,
+    // and mutter on X11 now and then left the tile just activated showing its old picture.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -150,6 +150,16 @@ TEST_P(OnEachDesktop, ClickOnUpdateScreenShowsTheWordsAndActivatesTile41) {
     EXPECT_TRUE(WaitForFocusOnTile(41));
 }
 
+// People press again as soon as the words show. mutter on X11 now and then left tile 41 of such
+// a press showing its old picture until the next press.
+TEST_P(OnEachDesktop, EveryPressOfAQuickSeriesIsShown) {
+    for (int press = 1; press <= 20; ++press) {
+        const std::array<std::string, 6>& words = press % 2 == 1 ? kWords : kReversedWords;
+        WriteGridFile(Work(), words);
+        ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(words)) << "press " << press;
+    }
+}
+
 TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
     EXPECT_EQ(OwnershipFaults(), "");
     // The entry carries the caption as it stands: a window manager that tells apart windows of
