@@ -273,22 +273,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartOn(std::get<0>(GetParam())));
     }
 
-    // Waits until the tiles' own windows hold the looks, whatever the screen shows.
-    testing::AssertionResult WaitForPaintedBoard(const std::vector<TileLook>& looks) {
-        if (!Desktop().HasPixels())
-            return WaitForBoard(looks);
-        std::string mismatch = "no picture could be read";
-        if (WaitUntil(
-                [&] {
-                    const std::optional<ScreenImage> painted = Program().BoardAsPainted();
-                    mismatch = painted ? BoardMismatch(*painted, looks) : mismatch;
-                    return painted && mismatch.empty();
-                },
-                kPatience))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the tiles' own windows do not hold:" << mismatch;
-    }
-
     testing::AssertionResult WaitForFocusOn(std::uint32_t window, const char* what) {
         if (WaitUntil([&] { return Display().InputFocus() == window; }, kPatience))
             return testing::AssertionSuccess();
@@ -358,15 +342,7 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
         ASSERT_TRUE(WaitForFocusOn(control->id, "the control window"));
         WriteGridFile(Work(), *grids[i]);
         Input().Key(keys[i]);
-        // Under mutter on X11, about one press in fifty on a loaded machine leaves tile 41, the
-        // tile the press activates, showing its old picture on the screen while its own window
-        // holds the new one (cause not found; a further repaint of the tile is not shown either).
-        // What the screen shows after a press is the press test's matter; here the press only
-        // has to have happened.
-        if (kind == DesktopKind::MutterX11)
-            ASSERT_TRUE(WaitForPaintedBoard(GridLooks(*grids[i])));
-        else
-            ASSERT_TRUE(WaitForBoard(GridLooks(*grids[i])));
+        ASSERT_TRUE(WaitForBoard(GridLooks(*grids[i])));
         ASSERT_FALSE(Program().Process().Poll()) << "the program ended";
         ASSERT_TRUE(WaitForFocusOnTile(41));
     }
