@@ -1,5 +1,6 @@
 #include "DesktopSession.h"
 
+#include "XInput.h"
 #include "support/WaitUntil.h"
 
 #include <cerrno>
@@ -188,6 +189,11 @@ DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& fo
     m_xvfb = std::make_unique<XvfbServer>();
     m_address = m_xvfb->Address();
     m_display = std::make_unique<X11Display>(m_address);
+    // The first key typed through the test extension makes the server's keyboard the test
+    // device's, and a window manager that sees it reloads its keymap and grabs its keys anew:
+    // mutter lost an Alt+Tab typed while it did so. One key before any window manager runs
+    // makes the switch when nobody minds.
+    XInput(m_address).Key("shift");
     if (HasWindowManager())
         StartManager(folder);
 }

@@ -291,10 +291,6 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
         if (kind == DesktopKind::MutterWayland || kind == DesktopKind::KWinWayland)
             GTEST_SKIP() << "keys typed through XWayland's test extension reach X clients only, "
                             "not the Wayland compositor's own shortcuts";
-        if (kind == DesktopKind::MutterX11)
-            GTEST_SKIP() << "mutter's switcher takes Alt+Tab typed through the X test extension "
-                            "only now and then (cause not found); the taskbar's request covers "
-                            "activation from outside there";
         if (kind == DesktopKind::KWinX11)
             GTEST_SKIP() << "KWin's Alt+Tab, a global shortcut, did not switch on keys typed "
                             "through the X test extension in this headless session (cause not "
