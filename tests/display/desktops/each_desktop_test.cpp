@@ -291,10 +291,6 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
         if (kind == DesktopKind::MutterWayland || kind == DesktopKind::KWinWayland)
             GTEST_SKIP() << "keys typed through XWayland's test extension reach X clients only, "
                             "not the Wayland compositor's own shortcuts";
-        if (kind == DesktopKind::KWinX11)
-            GTEST_SKIP() << "KWin's Alt+Tab, a global shortcut, did not switch on keys typed "
-                            "through the X test extension in this headless session (cause not "
-                            "found); the taskbar's request covers activation from outside there";
     }
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
     ASSERT_TRUE(WaitForBoard(GridLooks(kWords)));
@@ -324,10 +320,11 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
             Input().Key("alt+Tab");
         else
             Display().RequestActivation(control->id);
-        if (way.altTab && kind == DesktopKind::Icewm) {
-            // icewm's switcher lists owned windows too and goes back to the last one that had
-            // the keyboard, as the original platform's Alt+Tab goes back to an owner's last
-            // active popup: tile 41. The keys then act on the tile.
+        if (way.altTab && (kind == DesktopKind::Icewm || kind == DesktopKind::KWinX11)) {
+            // icewm's switcher lists owned windows too, and KWin's gives the control window's
+            // activation to the window it owns that last had the keyboard: both go back to tile
+            // 41, as the original platform's Alt+Tab goes back to an owner's last active popup.
+            // The keys then act on the tile.
             ASSERT_TRUE(WaitForFocusOnTile(41));
             Input().Key("Return");
             EXPECT_TRUE(WaitUntil([&] { return Program().TileIsHidden(41); }, kPatience))
