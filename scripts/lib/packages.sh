@@ -16,6 +16,8 @@ VESTREL_PACKAGES=(
   # The accessibility tests: the AT-SPI bus and registry, and the client library for Python.
   at-spi2-core python3-gi gir1.2-atspi-2.0
   clang libclang-rt-14-dev
+  # Where a test program stands when it hangs.
+  gdb
   desktop-file-utils appstream man-db dpkg-dev file lintian
 )
 

@@ -257,8 +257,12 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
 
 void DesktopSession::WaitUntilManaged(const std::filesystem::path& log) {
     const bool compositing = RecipeOf(m_kind).compositing;
+    // Ready once the check window carries the manager's name too: a Vestrel started under KWin
+    // as a Wayland compositor on a loaded machine once took it for another window manager and
+    // mapped its tiles in the order for the others.
     auto ready = [&] {
-        return m_display->WindowManagerCheck() != 0 &&
+        const std::uint32_t check = m_display->WindowManagerCheck();
+        return check != 0 && !m_display->TextProperty(check, "_NET_WM_NAME").empty() &&
                (!compositing || m_display->SelectionOwner("_NET_WM_CM_S0") != 0);
     };
     if (!WaitUntil([&] { return ready() || m_manager->Poll(); }, kStartLimit) || !ready())

@@ -34,7 +34,7 @@ ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
 
 VestrelProgram::VestrelProgram(X11Display& display, const VestrelLaunch& launch)
     : m_display(display), m_underWindowManager(launch.underWindowManager),
-      m_process(ChildLaunchOf(launch)) {}
+      m_logFile(launch.logFile), m_process(ChildLaunchOf(launch)) {}
 
 // Window managers nest a client one level (openbox, xfwm4, mutter) or two (icewm) into the
 // frame they give it, and leave frameless windows at the top; deeper lie only the managers' own
@@ -202,7 +202,17 @@ testing::AssertionResult VestrelProgram::WaitForStartUp() {
         return testing::AssertionSuccess();
     if (const auto exit = m_process.Poll())
         return testing::AssertionFailure() << "Vestrel ended at start with status " << exit->code;
-    return testing::AssertionFailure() << "the control window and 42 tiles did not appear";
+    // Rare on a loaded machine, and what the program waits for is the only lead.
+    LogThreadStacks();
+    return testing::AssertionFailure()
+           << "the control window and 42 tiles did not appear (threads' stacks in the log)";
+}
+
+void VestrelProgram::LogThreadStacks() {
+    ChildLaunch gdb;
+    gdb.argv = {"gdb", "-p", std::to_string(Pid()), "-batch", "-ex", "thread apply all bt"};
+    gdb.logFile = m_logFile;
+    ChildProcess(gdb).WaitForExit(kPatience);
 }
 
 testing::AssertionResult VestrelProgram::EndsNormally() {

@@ -77,8 +77,12 @@ public:
     testing::AssertionResult EndsNormally();
 
 private:
+    // Appends where each of the running program's threads stands to its log.
+    void LogThreadStacks();
+
     X11Display& m_display;
     bool m_underWindowManager;
+    std::filesystem::path m_logFile;
     ChildProcess m_process;
 };
 

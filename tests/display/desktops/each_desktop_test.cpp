@@ -128,8 +128,11 @@ TEST_P(OnEachDesktop, StartsWithTheBoardInPlaceAndTheControlWindowActive) {
     EXPECT_TRUE(WaitUntil([&] { return Display().InputFocus() == control->id; }, kPatience))
         << "the keyboard focus is on window " << Display().InputFocus()
         << ", not on the control window " << control->id;
+    // A window manager may announce the activation a moment after the focus has moved.
     if (Desktop().HasWindowManager()) {
-        EXPECT_EQ(Display().ActiveWindow(), control->id) << "the control window is not active";
+        EXPECT_TRUE(WaitUntil([&] { return Display().ActiveWindow() == control->id; }, kPatience))
+            << "the active window is " << Display().ActiveWindow() << ", not the control window "
+            << control->id;
     }
 }
 
