@@ -15,12 +15,26 @@ void DecodeIndexedRow(const BmpHeader& header, const std::uint8_t* row, std::uin
     }
 }
 
+// The pixel size is a constant here, so that reading a pixel's bytes costs no loop: every
+// picture of every refresh passes through this.
+template <std::size_t BytesPerPixel>
+void DecodePackedRow(int width, const BmpBitfields& bitfields, const std::uint8_t* row,
+                     std::uint32_t* out) {
+    for (int x = 0; x < width; ++x)
+        out[x] = bitfields.toArgb(
+            ReadLittleEndian(row + static_cast<std::size_t>(x) * BytesPerPixel, BytesPerPixel));
+}
+
 void DecodePackedRow(const BmpHeader& header, const BmpBitfields& bitfields,
                      const std::uint8_t* row, std::uint32_t* out) {
-    const std::size_t bytesPerPixel = static_cast<std::size_t>(header.bitsPerPixel) / 8;
-    for (int x = 0; x < header.width; ++x)
-        out[x] = bitfields.toArgb(
-            ReadLittleEndian(row + static_cast<std::size_t>(x) * bytesPerPixel, bytesPerPixel));
+    switch (header.bitsPerPixel) {
+    case 16:
+        return DecodePackedRow<2>(header.width, bitfields, row, out);
+    case 24:
+        return DecodePackedRow<3>(header.width, bitfields, row, out);
+    default:
+        return DecodePackedRow<4>(header.width, bitfields, row, out);
+    }
 }
 
 } // namespace

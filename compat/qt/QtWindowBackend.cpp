@@ -127,6 +127,11 @@ QtWindowBackend::QtWindowBackend(int& argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_FONT_DPI", "96");
+    // With a shared-memory backing store, Qt waits for a round trip to the server before it
+    // paints any window that it painted before, so a refresh of the 42 tiles waited 42 times;
+    // a tile's 14 kB go through the socket quicker than that.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     m_app = std::make_unique<QApplication>(argc, argv);
     QApplication::setStyle(new KeptIconStyle);
     QApplication::setQuitOnLastWindowClosed(false);
