@@ -30,3 +30,7 @@ std::uint32_t BmpBitfields::toArgb(std::uint32_t pixel) const {
     return 0xFF000000u | (m_red.scaled(pixel) << 16) | (m_green.scaled(pixel) << 8) |
            m_blue.scaled(pixel);
 }
+
+bool BmpBitfields::isPlainRgb() const {
+    return m_red.mask == 0xFF0000u && m_green.mask == 0x00FF00u && m_blue.mask == 0x0000FFu;
+}

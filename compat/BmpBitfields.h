@@ -18,6 +18,10 @@ public:
 
     std::uint32_t toArgb(std::uint32_t pixel) const;
 
+    // Red, green and blue in the low three bytes, as 24-bit and most 32-bit pictures have them:
+    // such a pixel needs no scaling at all.
+    bool isPlainRgb() const;
+
 private:
     struct Channel {
         std::uint32_t mask = 0;

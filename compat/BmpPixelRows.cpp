@@ -15,14 +15,17 @@ void DecodeIndexedRow(const BmpHeader& header, const std::uint8_t* row, std::uin
     }
 }
 
-// The pixel size is a constant here, so that reading a pixel's bytes costs no loop: every
-// picture of every refresh passes through this.
+// The pixel size is a constant here, and plain RGB takes no call per pixel: every picture of
+// every refresh passes through this.
 template <std::size_t BytesPerPixel>
 void DecodePackedRow(int width, const BmpBitfields& bitfields, const std::uint8_t* row,
                      std::uint32_t* out) {
-    for (int x = 0; x < width; ++x)
-        out[x] = bitfields.toArgb(
-            ReadLittleEndian(row + static_cast<std::size_t>(x) * BytesPerPixel, BytesPerPixel));
+    const bool plain = bitfields.isPlainRgb();
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t pixel =
+            ReadLittleEndian(row + static_cast<std::size_t>(x) * BytesPerPixel, BytesPerPixel);
+        out[x] = plain ? 0xFF000000u | (pixel & 0xFFFFFFu) : bitfields.toArgb(pixel);
+    }
 }
 
 void DecodePackedRow(const BmpHeader& header, const BmpBitfields& bitfields,
