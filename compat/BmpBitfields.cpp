@@ -10,9 +10,6 @@ std::uint32_t BmpBitfields::Channel::scaled(std::uint32_t pixel) const {
     if (largest == 0)
         return 0;
     const std::uint64_t value = (pixel & mask) >> shift;
-    // Every pixel of a 24 or 32-bit picture comes here: its 8-bit channels need no division.
-    if (largest == 255)
-        return static_cast<std::uint32_t>(value);
     return static_cast<std::uint32_t>((value * 255 + largest / 2) / largest);
 }
 
