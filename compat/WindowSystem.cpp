@@ -20,9 +20,13 @@ bool IsKeyMessage(UINT message) {
 
 } // namespace
 
+// Never destroyed. When the X server goes away, Qt ends the process with exit() from inside the
+// event loop, every window still open; destroying the window system then would destroy the
+// windows against a window system already half torn down. A program that ends normally has
+// destroyed its windows before.
 WindowSystem& WindowSystem::Instance() {
-    static WindowSystem system;
-    return system;
+    static WindowSystem* const system = new WindowSystem;
+    return *system;
 }
 
 void WindowSystem::SetBackend(WindowBackend* backend) {

@@ -37,6 +37,13 @@ void DisplayTest::StartDesktop(DesktopKind kind) {
     m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop");
 }
 
+std::optional<ChildExit> DisplayTest::EndDesktopUnderVestrel() {
+    m_ownDesktop.reset();
+    std::optional<ChildExit> exit = m_program->Process().WaitForExit(kPatience);
+    m_program.reset();
+    return exit;
+}
+
 void DisplayTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-display-XXXXXX");
     if (mkdtemp(pattern.data()) == nullptr)

@@ -25,6 +25,10 @@ protected:
     DesktopSession& Desktop() const;
     // Starts a desktop of the kind for this test alone, with its files in the test's folder.
     void StartDesktop(DesktopKind kind);
+    // Ends that desktop, its X server with it, under the running Vestrel, and gives how Vestrel
+    // ended within the patience (none: it still ran, and was killed); nothing of it is left for
+    // the test's end to close.
+    std::optional<ChildExit> EndDesktopUnderVestrel();
     X11Display& Display() const { return Desktop().Display(); }
     XInput Input() const { return XInput(Desktop().Address()); }
     // A rectangle of the screen, exactly as it shows.

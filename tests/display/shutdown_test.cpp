@@ -1,6 +1,9 @@
 #include "DisplayTest.h"
 #include "support/WaitUntil.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using ::PrintTo;
@@ -73,6 +76,29 @@ TEST_F(ShutdownUnderWindowManager, CloseBoxEndsTheProgram) {
     Input().Click(closeButton->x + closeButton->width / 2,
                   closeButton->y + closeButton->height / 2);
     EXPECT_TRUE(Program().EndsNormally());
+}
+
+// The X server can go away under a running Vestrel: the session ends, a remote display's link
+// breaks. Qt then ends the program itself, which must go without a crash, here with the box of a
+// press (no grid file) open in its own loop.
+class ShutdownWithTheServer : public DisplayTest {};
+
+TEST_F(ShutdownWithTheServer, ProgramEndsWithoutACrashWhenTheXServerGoesAway) {
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(DesktopKind::BareXvfb));
+    // Qt ends the process with exit() from inside its event loop, so Qt's own teardown does not
+    // run and what its font cache held from fontconfig is never freed: not a leak of a program
+    // that goes on. The sanitizer still reports any fault on the way out.
+    VestrelLaunch launch = DefaultLaunch();
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    launch.environment["ASAN_OPTIONS"] =
+        std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0";
+    ASSERT_NO_FATAL_FAILURE(StartVestrel(launch, StartLooks()));
+    ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+    ASSERT_TRUE(WaitUntil([&] { return !Program().OpenBoxes().empty(); }, kPatience))
+        << "no box after a press without a grid file";
+    const std::optional<ChildExit> exit = EndDesktopUnderVestrel();
+    ASSERT_TRUE(exit) << "Vestrel still ran after its X server had gone";
+    EXPECT_FALSE(exit->signalled) << "Vestrel was ended by signal " << exit->code;
 }
 
 } // namespace
