@@ -76,7 +76,7 @@ void BM_Decode42Pictures(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& name : names) {
             BitmapLoadResult loaded = LoadBitmapFile(name);
-            benchmark::DoNotOptimize(loaded.image.get());
+            benchmark::DoNotOptimize(loaded.image);
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CDC.h"
+#include "CPaintDC.h"
 #include "CDialog.h"
 #include "res/resource.h"
 

@@ -1,6 +1,6 @@
 #include "CException.h"
 
-#include "MessageBox.h"
+#include "MessageBoxStyles.h"
 #include "Resources.h"
 
 UINT CException::GetReportType() const { return MB_OK | MB_ICONSTOP; }

@@ -1,6 +1,6 @@
 #include "CFileException.h"
 
-#include "MessageBox.h"
+#include "MessageBoxStyles.h"
 #include "Resources.h"
 
 #include <cerrno>

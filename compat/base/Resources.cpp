@@ -1,10 +1,5 @@
 #include "Resources.h"
 
-#include "IconImage.h"
-
-#include <map>
-#include <memory>
-
 namespace {
 
 const ResourceModule* g_module = nullptr;
@@ -60,15 +55,4 @@ const IconResource* AfxFindIcon(UINT id) {
         if (icon.id == id)
             return &icon;
     return nullptr;
-}
-
-HICON AfxLoadSharedIcon(UINT id) {
-    static std::map<UINT, std::unique_ptr<IconImage>> loaded;
-    auto it = loaded.find(id);
-    if (it != loaded.end())
-        return it->second.get();
-    const IconResource* resource = AfxFindIcon(id);
-    if (resource == nullptr)
-        return nullptr;
-    return loaded.emplace(id, std::make_unique<IconImage>(resource->images)).first->second.get();
 }

@@ -56,9 +56,6 @@ const DialogTemplate* AfxFindDialogTemplate(UINT id);
 // The program's string, else the framework's own; null when neither has it.
 const char* AfxFindString(UINT id);
 const IconResource* AfxFindIcon(UINT id);
-// The icon made from the resource once and shared by every caller for the rest of the process,
-// as the platform's icons from resources are: a handle from here never dies under its holder.
-HICON AfxLoadSharedIcon(UINT id);
 
 // Framework string ids that the layer uses.
 inline constexpr UINT AFX_IDP_FAILED_TO_LAUNCH_HELP = 0xF107;

@@ -66,7 +66,7 @@ std::string ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& by
 }
 
 BitmapLoadResult Failure(std::string error) {
-    return {nullptr, std::move(error)};
+    return {std::nullopt, 0, std::move(error)};
 }
 
 } // namespace
@@ -88,7 +88,7 @@ BitmapLoadResult DecodeBitmap(std::span<const std::uint8_t> file) {
         } else {
             DecodeBmpRows(header, file, image);
         }
-        return {std::make_unique<DibImage>(std::move(image), header.bitsPerPixel), {}};
+        return {std::move(image), header.bitsPerPixel, {}};
     } catch (const std::bad_alloc&) {
         return Failure("out of memory");
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "DibImage.h"
+#include "PixelImage.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -12,7 +12,8 @@
 // its own header and its pixel data lies wholly inside it; everything else is a failure with a
 // reason a person can read (the picture checker prints it).
 struct BitmapLoadResult {
-    std::unique_ptr<DibImage> image; // null on failure
+    std::optional<PixelImage> image; // none on failure
+    int bitsPerPixel = 0;            // the file's own depth, as the picture checker reports it
     std::string error;               // why it failed; empty on success
 };
 

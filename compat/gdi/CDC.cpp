@@ -1,9 +1,7 @@
 #include "CDC.h"
 
-#include "CWnd.h"
 #include "DibImage.h"
 #include "IconImage.h"
-#include "WindowSystem.h"
 
 #include <algorithm>
 
@@ -95,16 +93,4 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
     for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, dst.height); ++y)
         for (int x = std::max(rect.left, 0); x < std::min(rect.right, dst.width); ++x)
             dst.at(x, y) = colour | 0xFF000000u;
-}
-
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd()) {
-    if (!WindowSystem::Instance().IsWindow(m_hWnd))
-        return;
-    m_context.surface = &WindowSystem::Instance().BeginPaint(m_hWnd);
-    m_hDC = &m_context;
-}
-
-CPaintDC::~CPaintDC() {
-    if (m_hDC != nullptr)
-        WindowSystem::Instance().EndPaint(m_hWnd);
 }

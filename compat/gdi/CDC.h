@@ -4,8 +4,6 @@
 #include "PixelImage.h"
 #include "WinTypes.h"
 
-class CWnd;
-
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
 
 struct DeviceContext {
@@ -39,14 +37,4 @@ public:
 
 protected:
     DeviceContext m_context;
-};
-
-// Paints a window: the window's invalid area is taken (and erased when asked) on construction,
-// and the finished picture goes to the screen on destruction.
-class CPaintDC : public CDC {
-public:
-    explicit CPaintDC(CWnd* pWnd);
-    ~CPaintDC() override;
-
-    HWND m_hWnd;
 };

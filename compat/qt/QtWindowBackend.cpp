@@ -9,7 +9,7 @@
 #include "LayerButton.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
-#include "Resources.h"
+#include "SharedIcon.h"
 #include "WindowSystem.h"
 #include "X11Properties.h"
 

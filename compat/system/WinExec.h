@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShowCommands.h"
 #include "WinTypes.h"
 
 // WinExec results from 0 to 31 report a failure; anything above means the program was started.

@@ -3,6 +3,7 @@
 #include "CWnd.h"
 #include "MessageBox.h"
 #include "Resources.h"
+#include "SharedIcon.h"
 #include "WindowSystem.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "CWnd.h"
 
-#include "CDC.h"
+#include "CPaintDC.h"
 #include "CDialog.h"
 #include "CMenu.h"
 #include "CWinApp.h"

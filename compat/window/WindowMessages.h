@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShowCommands.h"
 #include "WinTypes.h"
 
 inline constexpr UINT WM_DESTROY = 0x0002;
@@ -38,13 +39,6 @@ inline constexpr UINT SC_KEYMENU = 0xF100;
 inline constexpr UINT SC_RESTORE = 0xF120;
 
 inline constexpr UINT ID_HELP = 0xE146;
-
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOWNORMAL = 1;
-inline constexpr int SW_SHOWMINIMIZED = 2;
-inline constexpr int SW_SHOW = 5;
-inline constexpr int SW_MINIMIZE = 6;
-inline constexpr int SW_RESTORE = 9;
 
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;

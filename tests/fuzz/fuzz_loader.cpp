@@ -8,13 +8,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const BitmapLoadResult result = DecodeBitmap({data, size});
-    if (result.image == nullptr) {
+    if (!result.image) {
         if (result.error.empty())
             std::abort();
         return 0;
     }
-    const PixelImage& image = result.image->image();
-    const int depth = result.image->bitsPerPixel();
+    const PixelImage& image = *result.image;
+    const int depth = result.bitsPerPixel;
     const bool knownDepth =
         depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32;
     if (!result.error.empty() || !knownDepth || image.empty() ||

@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 // A tile showing the picture file as the board loads it, stretched to its square.
 TileLook PictureLook(const fs::path& file) {
     const BitmapLoadResult loaded = LoadBitmapFile(file.string());
-    if (loaded.image == nullptr)
+    if (!loaded.image)
         return {file.filename().string() + " (which does not load: " + loaded.error + ")",
                 [](int, int, std::uint32_t) { return false; }};
-    const auto picture = std::make_shared<PixelImage>(loaded.image->image());
+    const auto picture = std::make_shared<PixelImage>(*loaded.image);
     return NearestScaledLook(
         picture->width, picture->height,
         [picture](int x, int y) { return picture->at(x, y) & 0xFFFFFFu; },

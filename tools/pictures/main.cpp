@@ -31,11 +31,11 @@ std::vector<std::string> BoardPictureNames() {
 
 bool CheckPicture(const std::string& name) {
     const BitmapLoadResult result = LoadBitmapFile(name);
-    if (result.image == nullptr) {
+    if (!result.image) {
         std::printf("%s: %s\n", name.c_str(), result.error.c_str());
         return false;
     }
-    std::printf("%s: %d x %d\n", name.c_str(), result.image->width(), result.image->height());
+    std::printf("%s: %d x %d\n", name.c_str(), result.image->width, result.image->height);
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include "board/BoardSlot.h"
 
-#include "support/RecordingBackend.h"
+#include "support/window/RecordingBackend.h"
 
 #include "CWnd.h"
 

@@ -32,12 +32,12 @@ std::set<std::string> FilesIn(const fs::path& folder) {
 
 // Loads every board picture from the folder as the board does; fails the test for any that
 // does not load.
-std::vector<std::unique_ptr<DibImage>> LoadBoardPictures(const fs::path& folder) {
-    std::vector<std::unique_ptr<DibImage>> pictures;
+std::vector<BitmapLoadResult> LoadBoardPictures(const fs::path& folder) {
+    std::vector<BitmapLoadResult> pictures;
     for (const std::string& name : BoardPictureNames()) {
         BitmapLoadResult loaded = LoadBitmapFile((folder / name).string());
-        EXPECT_NE(loaded.image, nullptr) << name << ": " << loaded.error;
-        pictures.push_back(std::move(loaded.image));
+        EXPECT_TRUE(loaded.image) << name << ": " << loaded.error;
+        pictures.push_back(std::move(loaded));
     }
     return pictures;
 }
@@ -78,15 +78,15 @@ TEST_F(LetterPictures, WritesTheBoardsPicturesAs60By60TwentyFourBitBitmapsThatAl
 
     const std::vector<std::string> names = BoardPictureNames();
     EXPECT_EQ(FilesIn(Folder()), std::set<std::string>(names.begin(), names.end()));
-    const std::vector<std::unique_ptr<DibImage>> pictures = LoadBoardPictures(Folder());
+    const std::vector<BitmapLoadResult> pictures = LoadBoardPictures(Folder());
     ASSERT_FALSE(HasFailure());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(pictures[i]->width(), kSize);
-        EXPECT_EQ(pictures[i]->height(), kSize);
-        EXPECT_EQ(pictures[i]->bitsPerPixel(), 24);
+        EXPECT_EQ(pictures[i].image.value().width, kSize);
+        EXPECT_EQ(pictures[i].image.value().height, kSize);
+        EXPECT_EQ(pictures[i].bitsPerPixel, 24);
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(pictures[i]->image().pixels, pictures[j]->image().pixels)
+            EXPECT_NE(pictures[i].image.value().pixels, pictures[j].image.value().pixels)
                 << "the same picture as " << names[j];
     }
 }
@@ -95,17 +95,17 @@ TEST_F(LetterPictures, WritesTheBoardsPicturesAs60By60TwentyFourBitBitmapsThatAl
 // on the same line as every other capital, with that line's band centred down the tile.
 TEST_F(LetterPictures, CapitalsAreLargeCentredAndOnOneLineAndTheStartPictureIsBlank) {
     ASSERT_EQ(RunLetters({}).exitCode, 0);
-    const std::vector<std::unique_ptr<DibImage>> pictures = LoadBoardPictures(Folder());
+    const std::vector<BitmapLoadResult> pictures = LoadBoardPictures(Folder());
     ASSERT_FALSE(HasFailure());
 
-    const InkBox blank = InkOf(pictures.back()->image());
+    const InkBox blank = InkOf(pictures.back().image.value());
     EXPECT_TRUE(blank.empty()) << "StartN.bmp has ink from (" << blank.left << ", " << blank.top
                                << ") to (" << blank.right << ", " << blank.bottom << ")";
-    const InkBox h = InkOf(pictures['H' - 'A']->image());
+    const InkBox h = InkOf(pictures['H' - 'A'].image.value());
     EXPECT_NEAR(h.centreY(), (kSize - 1) / 2.0, 1.0) << "the capitals' band is off centre";
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         SCOPED_TRACE(std::string(1, letter));
-        const InkBox ink = InkOf(pictures[static_cast<std::size_t>(letter - 'A')]->image());
+        const InkBox ink = InkOf(pictures[static_cast<std::size_t>(letter - 'A')].image.value());
         ASSERT_FALSE(ink.empty());
         EXPECT_GE(ink.bottom - ink.top + 1, 28);
         EXPECT_GE(std::min(ink.left, ink.top), 4);

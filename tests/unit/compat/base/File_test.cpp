@@ -1,6 +1,6 @@
 #include "CFile.h"
 #include "CFileException.h"
-#include "MessageBox.h"
+#include "MessageBoxStyles.h"
 
 #include "probe/ProbeProcess.h"
 #include "support/ScratchFolder.h"

@@ -1,6 +1,4 @@
 #include "BitmapLoader.h"
-#include "DibImage.h"
-#include "LoadImage.h"
 
 #include "support/BmpWriter.h"
 #include "support/ScratchFolder.h"
@@ -18,8 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 using Compression = BmpWriterCompression;
-
-constexpr UINT kBoardLoadFlags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
 
 struct PixelCheck {
     int x;
@@ -185,16 +181,15 @@ class LoadableBitmap : public ::testing::TestWithParam<LoadableCase> {};
 TEST_P(LoadableBitmap, DecodesAtItsOwnSizeAndColours) {
     const LoadableCase& c = GetParam();
     const BitmapLoadResult result = DecodeBitmap(MakeBmp(c.recipe));
-    ASSERT_NE(result.image, nullptr) << result.error;
+    ASSERT_TRUE(result.image) << result.error;
     EXPECT_EQ(result.error, "");
-    const DibImage& dib = *result.image;
-    EXPECT_EQ(dib.width(), c.recipe.width);
-    EXPECT_EQ(dib.height(), c.recipe.height);
-    EXPECT_EQ(dib.bitsPerPixel(), c.recipe.bitsPerPixel);
-    ASSERT_EQ(dib.image().pixels.size(),
-              static_cast<std::size_t>(c.recipe.width) * c.recipe.height);
+    const PixelImage& image = *result.image;
+    EXPECT_EQ(image.width, c.recipe.width);
+    EXPECT_EQ(image.height, c.recipe.height);
+    EXPECT_EQ(result.bitsPerPixel, c.recipe.bitsPerPixel);
+    ASSERT_EQ(image.pixels.size(), static_cast<std::size_t>(c.recipe.width) * c.recipe.height);
     for (const PixelCheck& p : c.pixels)
-        EXPECT_EQ(dib.image().at(p.x, p.y), p.argb) << "pixel " << p.x << "," << p.y;
+        EXPECT_EQ(image.at(p.x, p.y), p.argb) << "pixel " << p.x << "," << p.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LoadableBitmap, ::testing::ValuesIn(LoadableCases()),
@@ -314,7 +309,7 @@ class BadBitmap : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadBitmap, FailsWithAReason) {
     const BitmapLoadResult result = DecodeBitmap(GetParam().file);
-    EXPECT_EQ(result.image, nullptr);
+    EXPECT_FALSE(result.image);
     EXPECT_NE(result.error.find(GetParam().reason), std::string::npos) << result.error;
 }
 
@@ -333,83 +328,17 @@ TEST(BitmapLoader, PixelLimitHoldsAtItsEdge) {
                         .pixelData = endOfBitmap};
     ASSERT_EQ(static_cast<std::uint64_t>(recipe.width) * recipe.height, kMaxBitmapPixels);
     const BitmapLoadResult atLimit = DecodeBitmap(MakeBmp(recipe));
-    ASSERT_NE(atLimit.image, nullptr) << atLimit.error;
-    EXPECT_EQ(atLimit.image->image().at(4095, 4095), 0xFF123456u);
+    ASSERT_TRUE(atLimit.image) << atLimit.error;
+    EXPECT_EQ(atLimit.image->at(4095, 4095), 0xFF123456u);
 
     recipe.width = 4097;
     const BitmapLoadResult overLimit = DecodeBitmap(MakeBmp(recipe));
-    EXPECT_EQ(overLimit.image, nullptr);
+    EXPECT_FALSE(overLimit.image);
     EXPECT_NE(overLimit.error.find("limit"), std::string::npos) << overLimit.error;
 }
 
-// Files on disk, loaded as the board loads them, in a fresh current folder.
-class BitmapFile : public ScratchFolder {
-protected:
-    void TearDown() override {
-        EXPECT_EQ(DibImage::liveCount(), m_liveAtStart) << "a bitmap was leaked or freed twice";
-        ScratchFolder::TearDown();
-    }
-
-    static HANDLE Load(const char* name) {
-        return LoadImageA(nullptr, name, IMAGE_BITMAP, 0, 0, kBoardLoadFlags);
-    }
-
-private:
-    long m_liveAtStart = DibImage::liveCount();
-};
-
-TEST_F(BitmapFile, LoadImageGivesEachPictureAtItsOwnSize) {
-    WriteBytesToFile("A_buk.bmp", MakeSolidBmp(1, 1, 0x00FF00));
-    WriteBytesToFile("B_buk.bmp", MakeBmpFrom(600, 300, [](int x, int y) {
-                         return static_cast<std::uint32_t>(x << 8 | y);
-                     }));
-    const long before = DibImage::liveCount();
-
-    HANDLE small = Load("A_buk.bmp");
-    HANDLE large = Load("B_buk.bmp");
-    ASSERT_NE(small, nullptr);
-    ASSERT_NE(large, nullptr);
-    EXPECT_EQ(DibImage::liveCount(), before + 2);
-    const DibImage* one = static_cast<HBITMAP>(small);
-    const DibImage* wide = static_cast<HBITMAP>(large);
-    EXPECT_EQ(one->width(), 1);
-    EXPECT_EQ(one->height(), 1);
-    EXPECT_EQ(one->image().at(0, 0), 0xFF00FF00u);
-    EXPECT_EQ(wide->width(), 600);
-    EXPECT_EQ(wide->height(), 300);
-    EXPECT_EQ(wide->bitsPerPixel(), 24);
-    EXPECT_EQ(wide->image().at(599, 299), 0xFF000000u | (599u << 8 | 299u));
-    EXPECT_EQ(DeleteObject(static_cast<HBITMAP>(small)), 1);
-    EXPECT_EQ(DeleteObject(static_cast<HBITMAP>(large)), 1);
-}
-
-TEST_F(BitmapFile, LoadImageFailsForAnythingButALoadablePictureFile) {
-    const Bytes pngSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 0};
-    WriteBytesToFile("A_buk.bmp", pngSignature);
-    WriteTextToFile("T_buk.bmp", "BM? no, just text\n");
-    fs::create_directory("D_buk.bmp");
-    WriteBytesToFile("W_buk.bmp", Truncated(MakeSolidBmp(60, 60, 0xFFFFFF), 100));
-    for (const char* name : {"Q_buk.bmp", "A_buk.bmp", "T_buk.bmp", "D_buk.bmp", "W_buk.bmp"}) {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(Load(name), nullptr);
-    }
-}
-
-TEST_F(BitmapFile, LoadImageOffersOnlyFileBitmapsAtTheirOwnSize) {
-    WriteBytesToFile("A_buk.bmp", MakeSolidBmp(2, 2, 0));
-    constexpr UINT kImageIcon = 1;
-    constexpr UINT kMonochrome = 0x0001;
-    EXPECT_EQ(LoadImageA(nullptr, "A_buk.bmp", kImageIcon, 0, 0, kBoardLoadFlags), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, "A_buk.bmp", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, "A_buk.bmp", IMAGE_BITMAP, 60, 60, kBoardLoadFlags), nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, "A_buk.bmp", IMAGE_BITMAP, 0, 0, kBoardLoadFlags | kMonochrome),
-              nullptr);
-    EXPECT_EQ(LoadImageA(nullptr, nullptr, IMAGE_BITMAP, 0, 0, kBoardLoadFlags), nullptr);
-
-    HANDLE plain = LoadImageA(nullptr, "A_buk.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
-    EXPECT_NE(plain, nullptr);
-    DeleteObject(static_cast<HBITMAP>(plain));
-}
+// Files on disk, read as the picture checker reads them, in a fresh current folder.
+using BitmapFile = ScratchFolder;
 
 TEST_F(BitmapFile, LoadBitmapFileSaysWhyAFileCannotBeRead) {
     EXPECT_EQ(LoadBitmapFile("Q_buk.bmp").error, "not found");
@@ -425,7 +354,7 @@ TEST_F(BitmapFile, LoadBitmapFileSaysWhyAFileCannotBeRead) {
     WriteBytesToFile("L_buk.bmp", MakeSolidBmp(1, 1, 0));
     fs::resize_file("L_buk.bmp", kMaxBitmapFileBytes + 1);
     const BitmapLoadResult large = LoadBitmapFile("L_buk.bmp");
-    EXPECT_EQ(large.image, nullptr);
+    EXPECT_FALSE(large.image);
     EXPECT_NE(large.error.find("too large"), std::string::npos) << large.error;
 }
 
@@ -434,8 +363,8 @@ TEST_F(BitmapFile, LoadBitmapFileReadsAFileAtTheSizeLimit) {
     WriteBytesToFile("A_buk.bmp", MakeSolidBmp(3, 1, 0xABCDEF));
     fs::resize_file("A_buk.bmp", kMaxBitmapFileBytes);
     const BitmapLoadResult result = LoadBitmapFile("A_buk.bmp");
-    ASSERT_NE(result.image, nullptr) << result.error;
-    EXPECT_EQ(result.image->image().at(2, 0), 0xFFABCDEFu);
+    ASSERT_TRUE(result.image) << result.error;
+    EXPECT_EQ(result.image->at(2, 0), 0xFFABCDEFu);
 }
 
 } // namespace

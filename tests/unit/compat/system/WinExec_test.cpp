@@ -1,6 +1,6 @@
 #include "CFile.h"
 #include "WinExec.h"
-#include "WindowMessages.h"
+#include "ShowCommands.h"
 
 #include "support/ScratchFolder.h"
 #include "support/WaitUntil.h"
