@@ -5,6 +5,6 @@
 CBoardApp theApp;
 
 int main(int argc, char** argv) {
-    QtWindowBackend screen(argc, argv);
+    QtWindowBackend screen(argc > 0 ? argv[0] : nullptr);
     return AfxWinMain(argc, argv);
 }

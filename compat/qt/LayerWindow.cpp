@@ -6,7 +6,6 @@
 #include "X11Properties.h"
 
 #include <QAccessible>
-#include <QCloseEvent>
 #include <QImage>
 #include <QPainter>
 #include <utility>
@@ -38,12 +37,6 @@ void LayerWindow::paintEvent(QPaintEvent*) {
     const QImage image(reinterpret_cast<const uchar*>(r->surface.pixels.data()), r->surface.width,
                        r->surface.height, r->surface.width * 4, QImage::Format_RGB32);
     painter.drawImage(0, 0, image);
-}
-
-// The close box and the window manager's close arrive as the system command Close.
-void LayerWindow::closeEvent(QCloseEvent* event) {
-    event->ignore();
-    PostMessageA(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 // Qt reports no change of a window's title to screen readers, and these texts are not Qt's own

@@ -7,8 +7,8 @@
 class LayerNotification;
 
 // The on-screen face of one top-level layer window: it shows the surface the layer painted, and
-// hands requests to close back to the layer instead of closing itself. It keeps what a screen
-// reader reads of it, and tells the reader when that changes.
+// keeps what a screen reader reads of it, telling the reader when that changes. A request to
+// close it never reaches it: the layer takes it (QtWindowBackend's event filter).
 class LayerWindow : public QWidget {
 public:
     LayerWindow(HWND hWnd, Qt::WindowFlags flags);
@@ -29,7 +29,6 @@ protected:
     // and mutter on X11 now and then left the tile just activated showing its old picture.
     void focusInEvent(QFocusEvent*) override {}
     void focusOutEvent(QFocusEvent*) override {}
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     HWND m_hWnd;

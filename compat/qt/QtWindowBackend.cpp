@@ -3,6 +3,7 @@
 #include "CCmdTarget.h"
 #include "CMenu.h"
 #include "CWnd.h"
+#include "Cp1251.h"
 #include "IconImage.h"
 #include "KeptIconStyle.h"
 #include "LayerAccessible.h"
@@ -12,6 +13,7 @@
 #include "SharedIcon.h"
 #include "WindowSystem.h"
 #include "X11Properties.h"
+#include "X11Stacking.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,8 +25,11 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QWindow>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -34,7 +39,7 @@ WindowSystem& System() {
 }
 
 QString Text(const CString& s) {
-    return QString::fromLatin1(s.c_str());
+    return QString::fromStdString(NarrowTextToUtf8(s.c_str()));
 }
 
 QImage ToQImage(const PixelImage& image) {
@@ -118,12 +123,48 @@ QMessageBox::Icon IconFor(UINT type) {
     }
 }
 
+// Messages Qt gives while the application starts, kept back until it is known whether it could:
+// without an X display Qt gives a page of advice on plugins and ends the program with abort().
+std::vector<std::pair<QtMsgType, QString>>* g_startMessages = nullptr;
+QtMessageHandler g_previousHandler = nullptr;
+
+[[noreturn]] void ExitForWantOfADisplay() {
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "Vestrel: cannot open the X display%s%s%s. Run it on an X11 desktop, or on a "
+                 "Wayland desktop with XWayland; scripts/run shows it on a virtual screen.\n",
+                 display.isEmpty() ? " (DISPLAY is not set" : " \"",
+                 display.isEmpty() ? "" : display.constData(), display.isEmpty() ? ")" : "\"");
+    std::_Exit(1);
+}
+
+void KeepStartMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg)
+        ExitForWantOfADisplay();
+    g_startMessages->emplace_back(type, text);
+}
+
+std::unique_ptr<QApplication> MakeApplicationOrExit(int& argc, char** argv) {
+    std::vector<std::pair<QtMsgType, QString>> messages;
+    g_startMessages = &messages;
+    g_previousHandler = qInstallMessageHandler(KeepStartMessage);
+    auto app = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
+    g_startMessages = nullptr;
+    for (const auto& [type, text] : messages)
+        qt_message_output(type, QMessageLogContext(), text);
+    return app;
+}
+
 } // namespace
 
-QtWindowBackend::QtWindowBackend(int& argc, char** argv) {
-    // Windows are placed at screen coordinates in pixels: X11 (also under Wayland, where a
-    // client cannot place its windows) and no high-DPI scaling.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+QtWindowBackend::QtWindowBackend(const char* programPath)
+    : m_qtArgv{const_cast<char*>(programPath != nullptr ? programPath : "Vestrel"), nullptr} {
+    // Windows are placed at screen coordinates in pixels, which only X11 offers: on a Wayland
+    // desktop Vestrel runs through XWayland, whatever the session asks Qt programs to use. Only
+    // the platforms of tests without a display are taken as they are asked for.
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    if (asked != "offscreen" && asked != "minimal")
         qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_FONT_DPI", "96");
@@ -132,7 +173,8 @@ QtWindowBackend::QtWindowBackend(int& argc, char** argv) {
     // a tile's 14 kB go through the socket quicker than that.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    m_app = std::make_unique<QApplication>(argc, argv);
+    // The program reads no command line, so Qt gets none of it either: only the program's name.
+    m_app = MakeApplicationOrExit(m_qtArgc, m_qtArgv.data());
     QApplication::setStyle(new KeptIconStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();
@@ -223,6 +265,7 @@ void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     if (m_announcement && m_announcement->first == hWnd)
         m_announcement.reset();
     m_shownIcons.erase(hWnd);
+    m_shownOnce.erase(hWnd);
     std::erase(m_mirroredStacking, hWnd);
     if (QWidget* widget = WidgetOf(hWnd)) {
         if (!hWnd->child) {
@@ -262,6 +305,9 @@ void QtWindowBackend::WindowChanged(HWND hWnd) {
     m_dirty.insert(hWnd);
 }
 void QtWindowBackend::StackingChanged() {
+    m_stackingDirty = true;
+}
+void QtWindowBackend::StackingReasserted() {
     m_stackingDirty = true;
 }
 void QtWindowBackend::WindowActivated(HWND) {
@@ -319,8 +365,37 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         if (hWnd->owner != nullptr)
             MarkAsOwnedWindow(widget);
         widget->show();
+        // A window manager still letting go of the window hidden a moment ago deletes the states
+        // just set (mutter through XWayland, now and then): asked for again once it is mapped,
+        // they hold whatever the manager was still doing.
+        if (hWnd->owner != nullptr && !m_shownOnce.insert(hWnd).second)
+            AskForOwnedWindowStates(widget);
     } else if (!hWnd->visible && widget->isVisible())
         widget->hide();
+}
+
+// Others restack the program's windows too: the window manager on a click or on Alt+Tab, another
+// program's request. Before restacking, the mirror takes the order the screen has for the
+// windows the screen lists, each in a place the mirror gave one of them, so that the restacking
+// mends what others changed and leaves alone what is where it belongs. Windows the screen does
+// not list yet keep their places.
+void QtWindowBackend::FollowScreenStacking() {
+    std::vector<WId> ids;
+    for (HWND hWnd : m_mirroredStacking)
+        if (QWidget* widget = WidgetOf(hWnd); widget != nullptr && widget->windowHandle() != nullptr)
+            ids.push_back(widget->winId());
+    const std::vector<WId> screen = ScreenStackingTopFirst(ids);
+    auto next = screen.begin();
+    for (HWND& slot : m_mirroredStacking) {
+        QWidget* widget = WidgetOf(slot);
+        if (widget == nullptr || widget->windowHandle() == nullptr ||
+            std::find(screen.begin(), screen.end(), widget->winId()) == screen.end())
+            continue;
+        const WId id = *next++;
+        for (const auto& [hWnd, w] : m_widgets)
+            if (!hWnd->child && w != nullptr && w->windowHandle() != nullptr && w->winId() == id)
+                slot = hWnd;
+    }
 }
 
 // Restacks from the lowest window whose place differs, so that a pass which only lifts windows
@@ -361,6 +436,8 @@ void QtWindowBackend::ApplyCovering() {
 }
 
 void QtWindowBackend::Flush() {
+    // What Qt reports of the windows while they change here is the layer's own doing.
+    const QScopedValueRollback flushing(m_flushing, true);
     const std::set<HWND> dirty = std::exchange(m_dirty, {});
     // Windows shown for the first time get their X windows from the bottom up, so that X stacks
     // them as the layer does without restacking.
@@ -390,8 +467,10 @@ void QtWindowBackend::Flush() {
     for (HWND hWnd : dirty)
         if (System().IsWindow(hWnd) && hWnd->child)
             ApplyWindow(hWnd);
-    if (std::exchange(m_stackingDirty, false))
+    if (std::exchange(m_stackingDirty, false)) {
+        FollowScreenStacking();
         ApplyStacking();
+    }
     if (std::exchange(m_activationDirty, false)) {
         HWND active = System().ActiveWindow();
         if (QWidget* widget = WidgetOf(active); widget != nullptr && active->visible)
@@ -428,6 +507,8 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     Flush();
     QMessageBox box(IconFor(type), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::Ok);
+    // A file's name in the text may look like markup; the box shows it as it is.
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality((type & MB_SYSTEMMODAL) ? Qt::ApplicationModal : Qt::NonModal);
     if (type & MB_SYSTEMMODAL)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -441,12 +522,40 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     box.show();
     PublishMessageText(&box, box.text());
     box.activateWindow();
+    m_openBoxes.emplace_back(owner, &box);
     System().RunModalLoop([&done] { return done; });
+    m_openBoxes.pop_back();
     // The box held the keyboard; without a window manager nobody hands it back, so the layer's
     // active window takes it again, as on the platform.
     box.hide();
     ReassertActivation();
     return IDOK;
+}
+
+// Qt reports a window's place as the X server confirms it: where the layer put it, or where the
+// window manager or the user moved it since. A window with a change of the layer's own still to
+// apply keeps the layer's: that change is the newer one.
+void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
+    if (m_flushing || !System().IsWindow(hWnd) || m_dirty.contains(hWnd) ||
+        widget->windowHandle() == nullptr ||
+        !widget->isVisible() || widget->isMinimized())
+        return;
+    const QPoint position = widget->pos();
+    const QSize size = widget->size();
+    System().PlacedFromOutside(hWnd, CRect(position.x(), position.y(), position.x() + size.width(),
+                                           position.y() + size.height()));
+}
+
+bool QtWindowBackend::HandToMessageBox(HWND hWnd) {
+    if (hWnd->enabled)
+        return false;
+    for (auto it = m_openBoxes.rbegin(); it != m_openBoxes.rend(); ++it)
+        if (it->first == hWnd) {
+            it->second->raise();
+            it->second->activateWindow();
+            return true;
+        }
+    return false;
 }
 
 void QtWindowBackend::ShowSystemMenu(HWND hWnd) {
@@ -486,16 +595,28 @@ bool QtWindowBackend::TranslateKey(HWND top, QEvent* event) {
     const UINT vk = KeyCodeOf(key->key());
     if (vk == 0)
         return true;
-    const bool alt = key->modifiers() & Qt::AltModifier;
+    const bool release = event->type() == QEvent::KeyRelease;
+    // A held key repeats its press (with a release before each where the server repeats that
+    // way, which Qt marks as a repeat too); only the last release is the key coming up.
+    if (release && key->isAutoRepeat())
+        return true;
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    const bool alt = modifiers & Qt::AltModifier;
     LPARAM flags = 0;
-    if (key->modifiers() & Qt::ShiftModifier || key->key() == Qt::Key_Backtab)
+    if (modifiers & Qt::ShiftModifier || key->key() == Qt::Key_Backtab)
         flags |= KF_LAYER_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= KF_LAYER_CTRL;
+    if (modifiers & Qt::MetaModifier)
+        flags |= KF_LAYER_SUPER;
     if (alt)
         flags |= KF_LAYER_ALT;
+    if (key->isAutoRepeat())
+        flags |= KF_LAYER_REPEAT;
     HWND target = System().FocusWindow();
     if (System().TopLevelOf(target) != top)
         target = top;
-    PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, flags);
+    PostMessageA(target, release ? WM_KEYUP : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN), vk, flags);
     return true;
 }
 
@@ -507,6 +628,12 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     if (widget == nullptr)
         return false;
     const QEvent::Type type = event->type();
+    // The window manager or the user moved or resized a window: the layer's record follows.
+    if ((type == QEvent::Move || type == QEvent::Resize) && widget->isWindow()) {
+        if (auto* layer = dynamic_cast<LayerWindow*>(widget))
+            FollowPlacement(layer->Handle(), widget);
+        return false;
+    }
     // Something else (the window manager) minimised or restored a window: the layer learns it.
     if (type == QEvent::WindowStateChange) {
         if (auto* layer = dynamic_cast<LayerWindow*>(widget);
@@ -519,7 +646,8 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     // Qt tells of the program losing it only once no window of the program has it any more.
     if (type == QEvent::WindowActivate && widget->isWindow()) {
         if (auto* layer = dynamic_cast<LayerWindow*>(widget);
-            layer != nullptr && System().IsWindow(layer->Handle()))
+            layer != nullptr && System().IsWindow(layer->Handle()) &&
+            !HandToMessageBox(layer->Handle()))
             System().ActivatedFromOutside(layer->Handle());
         return false;
     }
@@ -528,16 +656,22 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
             System().DeactivatedFromOutside();
         return false;
     }
+    // The close box, a taskbar's Close and another program's request all arrive as a close.
+    const bool close = type == QEvent::Close && widget->isWindow();
     const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease ||
                        type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress ||
-                       type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+                       type == QEvent::MouseButtonRelease ||
+                       type == QEvent::MouseButtonDblClick || type == QEvent::Wheel || close;
     if (!input)
         return false;
     HWND top = WindowOfWidget(widget);
     if (top == nullptr)
         return false;
+    if (close)
+        event->ignore(); // the layer's windows close when the program destroys them
     if (!top->enabled) {
-        if (type == QEvent::MouseButtonPress) {
+        // A click on a disabled window, or a request to close it, activates its open box.
+        if ((type == QEvent::MouseButtonPress || close) && !HandToMessageBox(top)) {
             System().ActivatedBySystem(top);
             // Qt has already given the clicked window the keyboard; the layer's choice (the
             // open modal box) must win.
@@ -546,14 +680,16 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     switch (type) {
+    case QEvent::Close:
+        PostMessageA(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        return true;
     case QEvent::ShortcutOverride:
         // Keeps Qt's own mnemonic shortcuts out: the dialog keyboard interface handles them.
         event->accept();
         return true;
     case QEvent::KeyPress:
-        return TranslateKey(top, event);
     case QEvent::KeyRelease:
-        return true;
+        return TranslateKey(top, event);
     case QEvent::MouseButtonPress: {
         System().ActivatedBySystem(top);
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -562,8 +698,13 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
             PostMessageA(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
             return true;
         }
-        if (HWND control = WindowOfControl(widget))
+        if (HWND control = WindowOfControl(widget)) {
+            // Only the left button focuses or presses a push button, as the platform's buttons
+            // have it; Qt would focus it for any button.
+            if (mouse->button() != Qt::LeftButton)
+                return true;
             System().SetFocus(control);
+        }
         return false;
     }
     default:

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <memory>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QApplication;
+class QMessageBox;
 class QWidget;
 
 // Mirrors the layer's window state onto Qt widgets on X11 and turns the user's input into layer
@@ -19,13 +21,15 @@ class QWidget;
 // one go before the program waits for input, so X sees each pass's end state, not its steps.
 class QtWindowBackend : public QObject, public WindowBackend {
 public:
-    QtWindowBackend(int& argc, char** argv);
+    // The program's path is the only part of its command line that Qt is given.
+    explicit QtWindowBackend(const char* programPath);
     ~QtWindowBackend() override;
 
     void WindowCreated(HWND) override;
     void WindowDestroyed(HWND) override;
     void WindowChanged(HWND) override;
     void StackingChanged() override;
+    void StackingReasserted() override;
     void WindowActivated(HWND) override;
     void FocusChanged(HWND) override;
     void WindowPainted(HWND) override;
@@ -48,22 +52,32 @@ private:
     HWND WindowOfControl(const QWidget* widget) const;
     QWidget* CreateNativeWindow(HWND hWnd);
     void ApplyWindow(HWND hWnd);
+    void FollowScreenStacking();
     void ApplyStacking();
+    void FollowPlacement(HWND hWnd, const QWidget* widget);
     // Tells a screen reader of each window that a window above now covers or no longer covers.
     void ApplyCovering();
     bool TranslateKey(HWND top, QEvent* event);
     // Hands the keyboard back to the layer's active window on the next flush, after the window
     // system moved it on its own.
     void ReassertActivation();
+    // A disabled window takes no input: what would activate it activates the message box open
+    // over it, as the platform does, so that Enter and Esc reach the box. FALSE when none is.
+    bool HandToMessageBox(HWND hWnd);
 
+    int m_qtArgc = 1;
+    std::array<char*, 2> m_qtArgv;
     std::unique_ptr<QApplication> m_app;
     std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
     std::unordered_map<HWND, HICON> m_shownIcons; // as last given to each window's widget
     std::set<HWND> m_dirty;
+    std::set<HWND> m_shownOnce; // owned windows mapped before
     bool m_stackingDirty = false;
     bool m_activationDirty = false;
     bool m_focusDirty = false;
+    bool m_flushing = false;
     std::vector<HWND> m_mirroredStacking; // top first, as last applied
     std::set<HWND> m_covered;             // as last told to a screen reader
     std::optional<std::pair<HWND, std::string>> m_announcement;
+    std::vector<std::pair<HWND, QMessageBox*>> m_openBoxes; // by owner, the newest last
 };

@@ -99,24 +99,40 @@ void LeaveUnnamed(QWidget* window) {
     xcb_delete_property(connection, static_cast<xcb_window_t>(window->winId()), name);
 }
 
-void WithdrawAttentionDemand(QWidget* window) {
-    xcb_connection_t* connection = Connection();
-    if (connection == nullptr)
-        return;
+// Asks the window manager to add or remove up to two states of a mapped window (EWMH).
+static void ChangeStates(xcb_connection_t* connection, QWidget* window, bool add,
+                         xcb_atom_t first, xcb_atom_t second) {
     static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
-    static const xcb_atom_t attention = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = static_cast<xcb_window_t>(window->winId());
     event.type = state;
-    event.data.data32[0] = 0; // remove
-    event.data.data32[1] = attention;
+    event.data.data32[0] = add ? 1 : 0;
+    event.data.data32[1] = first;
+    event.data.data32[2] = second;
     event.data.data32[3] = 1; // from an application
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_send_event(connection, 0, root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
+}
+
+void AskForOwnedWindowStates(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    static const xcb_atom_t taskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+    static const xcb_atom_t pager = Atom(connection, "_NET_WM_STATE_SKIP_PAGER");
+    ChangeStates(connection, window, true, taskbar, pager);
+}
+
+void WithdrawAttentionDemand(QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr)
+        return;
+    static const xcb_atom_t attention = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
+    ChangeStates(connection, window, false, attention, XCB_ATOM_NONE);
 }
 
 bool WindowManagerPutsFirstOwnedWindowHighest() {

@@ -13,6 +13,8 @@ void PublishMessageText(QWidget* box, const QString& text);
 // program's unowned window stands for it there. Must come after the X window is made and before
 // it is first mapped, when window managers read the state. Does nothing off X11.
 void MarkAsOwnedWindow(QWidget* window);
+// The same states asked of the window manager for a window already mapped. Does nothing off X11.
+void AskForOwnedWindowStates(QWidget* window);
 
 // Tells compositing window managers that a frameless window has no frame extents at all, so they
 // draw no shadow around it: the tiles abut, and each one's shadow would darken its neighbours'

@@ -7,6 +7,7 @@
 #include "WindowSystem.h"
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 
 namespace {
@@ -219,12 +220,15 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
         return FALSE;
     const bool key = pMsg->message == WM_KEYDOWN;
     const bool sysKey = pMsg->message == WM_SYSKEYDOWN;
-    if (!key && !sysKey)
+    const bool keyUp = pMsg->message == WM_KEYUP;
+    if (!key && !sysKey && !keyUp)
         return FALSE;
     const UINT vk = static_cast<UINT>(pMsg->wParam);
     HWND focus = System().FocusWindow();
     if (focus != nullptr && System().TopLevelOf(focus) != dialog)
         focus = nullptr;
+    // With Ctrl or the Super key held a letter is a shortcut of some other kind, never a mnemonic.
+    const bool chord = (pMsg->lParam & (KF_LAYER_CTRL | KF_LAYER_SUPER)) != 0;
     auto click = [&](HWND button) {
         System().SetFocus(button);
         SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(button->id), BN_CLICKED),
@@ -237,10 +241,21 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
         return nullptr;
     };
 
+    // A push button is pressed by space going up on it, once however long space was held, and
+    // only if space went down on it: the focus may have moved on in between.
+    if (keyUp) {
+        if (vk != VK_SPACE)
+            return FALSE;
+        HWND down = std::exchange(m_hWndSpaceDown, nullptr);
+        if (down != nullptr && down == focus && IsPushButton(focus))
+            click(focus);
+        return TRUE;
+    }
+
     if (sysKey) {
         if (vk == VK_SPACE || vk == VK_F4)
             return FALSE; // the window's own default: system menu, close
-        if (HWND button = mnemonic(static_cast<char>(vk))) {
+        if (HWND button = chord ? nullptr : mnemonic(static_cast<char>(vk))) {
             click(button);
             return TRUE;
         }
@@ -280,8 +295,8 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return TRUE;
     case VK_SPACE:
-        if (IsPushButton(focus))
-            click(focus);
+        if (IsPushButton(focus) && (pMsg->lParam & KF_LAYER_REPEAT) == 0)
+            m_hWndSpaceDown = focus;
         return TRUE;
     case VK_F1:
         SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ID_HELP), 0), 0);
@@ -297,7 +312,7 @@ BOOL CDialog::IsDialogMessage(MSG* pMsg) {
         break;
     }
     // As on the original platform, a bare letter is a mnemonic while a push button has the focus.
-    if (IsPushButton(focus) && vk >= 'A' && vk <= 'Z')
+    if (IsPushButton(focus) && !chord && vk >= 'A' && vk <= 'Z')
         if (HWND button = mnemonic(static_cast<char>(vk))) {
             click(button);
             return TRUE;

@@ -44,6 +44,8 @@ protected:
 
 private:
     BOOL CreateFromTemplate(CWnd* pOwner, bool modal);
+    // The push button that space went down on: it is pressed when space comes up on it.
+    HWND m_hWndSpaceDown = nullptr;
     bool m_bModal = false;
     bool m_bEnded = false;
     int m_nModalResult = -1;

@@ -13,8 +13,8 @@ int MessageBoxA(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
     const bool disable = owner != nullptr && owner->enabled;
     if (disable)
         system.SetEnabled(owner, false);
-    const std::string text = Cp1251ToUtf8(lpText != nullptr ? lpText : "");
-    const std::string caption = Cp1251ToUtf8(lpCaption != nullptr ? lpCaption : AfxGetAppName());
+    const std::string text = NarrowTextToUtf8(lpText != nullptr ? lpText : "");
+    const std::string caption = NarrowTextToUtf8(lpCaption != nullptr ? lpCaption : AfxGetAppName());
     const int result = system.Backend().ShowMessageBox(owner, text, caption, uType);
     if (disable && system.IsWindow(owner)) {
         system.SetEnabled(owner, true);

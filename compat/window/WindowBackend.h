@@ -20,6 +20,9 @@ public:
     virtual void WindowChanged(HWND) {}
     // The stacking order of top-level windows changed; the layer's order is the truth.
     virtual void StackingChanged() {}
+    // The program raised a window that the layer's order already has on top. Others restack
+    // the screen too (a window manager, another program), so the screen may still need it.
+    virtual void StackingReasserted() {}
     virtual void WindowActivated(HWND) {}
     virtual void FocusChanged(HWND) {}
     // A paint finished; the window's surface holds the new picture.

@@ -86,4 +86,8 @@ inline constexpr UINT VK_APPS = 0x5D; // the Menu key
 inline constexpr UINT VK_SHIFT = 0x10;
 // Key messages carry modifiers in lParam's high bits as the layer's own flags.
 inline constexpr LPARAM KF_LAYER_SHIFT = 0x01000000;
+inline constexpr LPARAM KF_LAYER_CTRL = 0x02000000;
+inline constexpr LPARAM KF_LAYER_SUPER = 0x04000000; // the Windows or Super key
 inline constexpr LPARAM KF_LAYER_ALT = 0x20000000;
+// The key was already down: a repeat of a key held, where the platform sets the same bit.
+inline constexpr LPARAM KF_LAYER_REPEAT = 0x40000000;

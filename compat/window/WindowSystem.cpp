@@ -14,8 +14,8 @@ WindowBackend& HeadlessBackend() {
 }
 
 bool IsKeyMessage(UINT message) {
-    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR ||
-           message == WM_SYSCHAR;
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP ||
+           message == WM_CHAR || message == WM_SYSCHAR;
 }
 
 } // namespace
@@ -163,6 +163,20 @@ void WindowSystem::SetRect(HWND hWnd, const CRect& rect) {
     Backend().WindowChanged(hWnd);
 }
 
+void WindowSystem::PlacedFromOutside(HWND hWnd, const CRect& rect) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->child || r->rect == rect)
+        return;
+    const bool resized = rect.Width() != r->rect.Width() || rect.Height() != r->rect.Height();
+    r->rect = rect;
+    // The window is already where it is shown: nothing is asked of the backend. Only a new
+    // size needs painting.
+    if (resized) {
+        r->surface = PixelImage{};
+        Invalidate(hWnd, true);
+    }
+}
+
 void WindowSystem::SetVisible(HWND hWnd, bool visible) {
     WindowRecord* r = Record(hWnd);
     if (r == nullptr || r->visible == visible)
@@ -221,6 +235,8 @@ void WindowSystem::BringToTop(HWND hWnd) {
     m_stacking.insert(m_stacking.begin(), ordered.begin(), ordered.end());
     if (m_stacking != before)
         Backend().StackingChanged();
+    else
+        Backend().StackingReasserted();
 }
 
 void WindowSystem::Activate(HWND hWnd) {

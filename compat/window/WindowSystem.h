@@ -71,6 +71,9 @@ public:
     std::vector<HWND> Children(HWND hWnd) const;
 
     void SetRect(HWND hWnd, const CRect& rect);
+    // The window manager or the user moved or resized a top-level window: the record follows
+    // what the screen shows, so that the program's next placement puts it back.
+    void PlacedFromOutside(HWND hWnd, const CRect& rect);
     void SetVisible(HWND hWnd, bool visible);
     void SetEnabled(HWND hWnd, bool enabled);
     void SetIconic(HWND hWnd, bool iconic);

@@ -180,7 +180,11 @@ TEST_P(OnEachDesktop, OnlyTheControlWindowHasATaskbarEntry) {
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
     ASSERT_TRUE(WaitUntil([&] { return Program().TilesOffTheirSquares().empty(); }, kPatience))
         << "tile 41 did not come back:" << Program().TilesOffTheirSquares();
-    EXPECT_EQ(OwnershipFaults(), "");
+    // A window manager that was still letting go of the hidden tile takes the states on a
+    // moment after the tile maps again.
+    std::string faults;
+    EXPECT_TRUE(WaitUntil([&] { return (faults = OwnershipFaults()).empty(); }, kPatience))
+        << faults;
 }
 
 TEST_P(OnEachDesktop, EnterRightAfterStartEndsTheProgram) {

@@ -53,7 +53,8 @@ TEST_P(AboutBoxKeys, EndTheBoxOnlyAsTheDialogManagerDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, AboutBoxKeys,
     ::testing::Values(AboutKeyCase{"Enter", {{WM_KEYDOWN, VK_RETURN}}, IDOK, nullptr},
-                      AboutKeyCase{"Space", {{WM_KEYDOWN, VK_SPACE}}, IDOK, nullptr},
+                      AboutKeyCase{"Space", {{WM_KEYDOWN, VK_SPACE}, {WM_KEYUP, VK_SPACE}}, IDOK,
+                                   nullptr},
                       AboutKeyCase{"Escape", {{WM_KEYDOWN, VK_ESCAPE}}, IDCANCEL, nullptr},
                       AboutKeyCase{"AltF4", {{WM_SYSKEYDOWN, VK_F4}}, IDCANCEL, nullptr},
                       AboutKeyCase{"ArrowsAndTabStayOnOk",

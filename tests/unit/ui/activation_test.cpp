@@ -65,7 +65,11 @@ protected:
         System().SetFocus(Button(IDC_UPDATE_SCREEN));
         PostMessageA(Control(), WM_COMMAND, MAKEWPARAM(IDC_UPDATE_SCREEN, BN_CLICKED), 0);
     }
-    void Key(UINT vk) { PostMessageA(System().FocusWindow(), WM_KEYDOWN, vk, 0); }
+    // A key pressed and let go, as a person taps it.
+    void Key(UINT vk) {
+        PostMessageA(System().FocusWindow(), WM_KEYDOWN, vk, 0);
+        PostMessageA(System().FocusWindow(), WM_KEYUP, vk, 0);
+    }
     INT_PTR Run(std::initializer_list<std::function<void()>> steps) {
         screen.script.assign(steps.begin(), steps.end());
         app.m_pMainWnd = &dlg;
@@ -188,5 +192,78 @@ TEST_F(ActivationTest, ArrowKeysMoveTheFocusWithinTheGroupOfButtons) {
     EXPECT_EQ(ids, (std::vector<int>{IDC_EXIT, IDC_UPDATE_SCREEN, IDC_EXIT, IDC_UPDATE_SCREEN,
                                      IDC_EXIT}));
 }
+
+// Keys as the platform's dialog manager takes them, with Update Screen or Exit focused and the
+// grid file missing, so that each press of Update Screen shows one box.
+struct KeyMessage {
+    UINT message;
+    UINT key;
+    LPARAM flags = 0;
+};
+
+struct ChordCase {
+    const char* name;
+    int focusedButton;
+    std::vector<KeyMessage> keys;
+    std::size_t presses; // of Update Screen
+    INT_PTR result;      // -1: still running when the keys ran out
+};
+
+class DialogKeys : public ActivationTest, public ::testing::WithParamInterface<ChordCase> {};
+
+TEST_P(DialogKeys, ActOnlyAsTheDialogManagerDoes) {
+    const ChordCase& c = GetParam();
+    std::filesystem::remove(folder.path() / "outfile05.txt");
+    const INT_PTR result = Run({[&] {
+        System().SetFocus(Button(c.focusedButton));
+        for (const KeyMessage& k : c.keys)
+            PostMessageA(System().FocusWindow(), k.message, k.key, k.flags);
+    }});
+    EXPECT_EQ(screen.messageBoxes.size(), c.presses);
+    EXPECT_EQ(result, c.result);
+}
+
+constexpr LPARAM kRepeat = KF_LAYER_REPEAT;
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeys,
+    ::testing::Values(
+        ChordCase{"AltU", IDC_EXIT, {{WM_SYSKEYDOWN, 'U', KF_LAYER_ALT}}, 1, -1},
+        ChordCase{"CtrlAltUIsNoMnemonic",
+                  IDC_EXIT,
+                  {{WM_SYSKEYDOWN, 'U', KF_LAYER_ALT | KF_LAYER_CTRL}},
+                  0,
+                  -1},
+        ChordCase{"SuperAltXIsNoMnemonic",
+                  IDC_UPDATE_SCREEN,
+                  {{WM_SYSKEYDOWN, 'X', KF_LAYER_ALT | KF_LAYER_SUPER}},
+                  0,
+                  -1},
+        ChordCase{"CtrlUIsNoMnemonic", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, 'U', KF_LAYER_CTRL}}, 0, -1},
+        ChordCase{"CtrlXIsNoMnemonic", IDC_EXIT, {{WM_KEYDOWN, 'X', KF_LAYER_CTRL}}, 0, -1},
+        ChordCase{"SuperXIsNoMnemonic", IDC_EXIT, {{WM_KEYDOWN, 'X', KF_LAYER_SUPER}}, 0, -1},
+        ChordCase{"BareX", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, 'X'}}, 0, IDOK},
+        ChordCase{"SpaceDownAlonePressesNothing", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, VK_SPACE}}, 0, -1},
+        ChordCase{"SpaceHeldPressesOnceOnRelease",
+                  IDC_UPDATE_SCREEN,
+                  {{WM_KEYDOWN, VK_SPACE},
+                   {WM_KEYDOWN, VK_SPACE, kRepeat},
+                   {WM_KEYDOWN, VK_SPACE, kRepeat},
+                   {WM_KEYDOWN, VK_SPACE, kRepeat},
+                   {WM_KEYUP, VK_SPACE}},
+                  1,
+                  -1},
+        ChordCase{"SpaceOnExitEndsOnRelease",
+                  IDC_EXIT,
+                  {{WM_KEYDOWN, VK_SPACE}, {WM_KEYDOWN, VK_SPACE, kRepeat}, {WM_KEYUP, VK_SPACE}},
+                  0,
+                  IDOK},
+        ChordCase{"SpaceLetGoAfterTheFocusMovedPressesNothing",
+                  IDC_UPDATE_SCREEN,
+                  {{WM_KEYDOWN, VK_SPACE}, {WM_KEYDOWN, VK_TAB}, {WM_KEYUP, VK_SPACE}},
+                  0,
+                  -1},
+        ChordCase{"SpaceUpWithoutDownPressesNothing", IDC_EXIT, {{WM_KEYUP, VK_SPACE}}, 0, -1}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

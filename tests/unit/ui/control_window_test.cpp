@@ -181,9 +181,11 @@ class ControlWindowKeys : public ControlWindowTest,
 TEST_P(ControlWindowKeys, EndTheWindowOrPressTheButton) {
     const KeyCase& c = GetParam();
     INT_PTR result = 0;
+    // The key is tapped: down, then up.
     screen.script.push_back([&] {
-        PostMessageA(WindowSystem::Instance().FocusWindow(), c.message, c.key,
-                     c.message == WM_SYSKEYDOWN ? KF_LAYER_ALT : 0);
+        HWND focus = WindowSystem::Instance().FocusWindow();
+        PostMessageA(focus, c.message, c.key, c.message == WM_SYSKEYDOWN ? KF_LAYER_ALT : 0);
+        PostMessageA(focus, WM_KEYUP, c.key, 0);
     });
     CBoardDlg dlg;
     app.m_pMainWnd = &dlg;

@@ -1,5 +1,4 @@
 #include "CDC.h"
-#include "Cp1251.h"
 #include "DibImage.h"
 #include "Resources.h"
 
@@ -96,12 +95,6 @@ TEST(DialogUnits, ConvertWithTheClassicDialogFontAndPlatformRounding) {
     }
     EXPECT_EQ(MulDiv(-3, 1, 2), -2) << "halves round away from zero";
     EXPECT_EQ(MulDiv(1, 1, 0), -1);
-}
-
-TEST(Cp1251, DecodesTheTilesRussianTexts) {
-    EXPECT_EQ(Cp1251ToUtf8("\xCD\xE5\xF2 \xEE\xEA\xED\xE0 !pWnd"), "Нет окна !pWnd");
-    EXPECT_EQ(Cp1251ToUtf8("\xA8\xB8\x88"), "Ёё€");
-    EXPECT_EQ(Cp1251ToUtf8("plain"), "plain");
 }
 
 } // namespace

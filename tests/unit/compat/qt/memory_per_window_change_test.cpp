@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         // Qt's platform without a display: icons and widgets are the same there.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        m_backend = std::make_unique<QtWindowBackend>(m_argc, m_argv);
+        m_backend = std::make_unique<QtWindowBackend>("memory_test");
     }
 
     HWND ShowDialog(HICON icon) {
@@ -43,11 +43,6 @@ protected:
     }
 
     std::unique_ptr<QtWindowBackend> m_backend;
-
-private:
-    int m_argc = 1;
-    char m_name[8] = "Vestrel";
-    char* m_argv[2] = {m_name, nullptr};
 };
 
 TEST_F(QtBackend, AWindowKeepsItsQtIconThroughChangesThatLeaveItsIcon) {
