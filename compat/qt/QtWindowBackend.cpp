@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "SharedIcon.h"
 #include "WindowSystem.h"
+#include "X11Keyboard.h"
 #include "X11Properties.h"
 #include "X11Stacking.h"
 
@@ -175,6 +176,7 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
         qputenv("QT_XCB_NO_MITSHM", "1");
     // The program reads no command line, so Qt gets none of it either: only the program's name.
     m_app = MakeApplicationOrExit(m_qtArgc, m_qtArgv.data());
+    AskForKeyRepeatsWithoutReleases();
     QApplication::setStyle(new KeptIconStyle);
     QApplication::setQuitOnLastWindowClosed(false);
     QFont font = QApplication::font();

@@ -4,7 +4,7 @@
 
 VESTREL_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev
+  qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-apps imagemagick libxcb-xtest0-dev libxcb-composite0-dev libxau-dev
   # The window managers the display tests run under; mutter and KWin also as Wayland compositors

@@ -250,7 +250,8 @@ std::uint32_t X11Display::SelectionOwner(const char* selection) {
 
 void X11Display::SendClientMessage(std::uint32_t to, std::uint32_t window, std::uint32_t type,
                                    std::uint32_t eventMask, std::uint32_t data0,
-                                   std::uint32_t data1) {
+                                   std::uint32_t data1, std::uint32_t data2,
+                                   std::uint32_t data3) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -258,6 +259,8 @@ void X11Display::SendClientMessage(std::uint32_t to, std::uint32_t window, std::
     event.type = type;
     event.data.data32[0] = data0;
     event.data.data32[1] = data1;
+    event.data.data32[2] = data2;
+    event.data.data32[3] = data3;
     xcb_send_event(m_connection, 0, to, eventMask, reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
 }
@@ -295,6 +298,29 @@ std::uint32_t X11Display::MapWindowOfItsOwn(const std::string& name, int x, int 
     xcb_map_window(m_connection, window);
     xcb_flush(m_connection);
     return window;
+}
+
+void X11Display::RequestMove(std::uint32_t window, int x, int y, bool windowManager) {
+    if (!windowManager) {
+        const std::uint32_t position[] = {static_cast<std::uint32_t>(x),
+                                          static_cast<std::uint32_t>(y)};
+        xcb_configure_window(m_connection, window,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+        xcb_flush(m_connection);
+        return;
+    }
+    // Gravity NorthWest, x and y given, from a pager: the frame's corner goes to (x, y).
+    constexpr std::uint32_t kNorthWestXYFromPager = 1 | 1 << 8 | 1 << 9 | 2 << 12;
+    SendClientMessage(m_root, window, Atom("_NET_MOVERESIZE_WINDOW"),
+                      XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                      kNorthWestXYFromPager, static_cast<std::uint32_t>(x),
+                      static_cast<std::uint32_t>(y));
+}
+
+void X11Display::Raise(std::uint32_t window) {
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_flush(m_connection);
 }
 
 void X11Display::RequestClose(std::uint32_t window) {

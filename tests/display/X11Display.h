@@ -100,6 +100,12 @@ public:
     // as far as Vestrel and the window manager can tell. It lives as long as the connection.
     std::uint32_t MapWindowOfItsOwn(const std::string& name, int x, int y);
 
+    // Asks the window manager to move a window's frame to (x, y), as a drag by its title bar ends
+    // (`wmctrl -e`); with no window manager, moves the window itself, as another program could.
+    void RequestMove(std::uint32_t window, int x, int y, bool windowManager);
+    // Raises a window above all others, as another program may.
+    void Raise(std::uint32_t window);
+
     // Asks the window manager to close a window, as a pager, a close box or `wmctrl -c` does.
     void RequestClose(std::uint32_t window);
     // Asks the window itself to close (WM_DELETE_WINDOW), as a window manager does in turn.
@@ -122,5 +128,6 @@ private:
     std::uint32_t Atom(const char* name);
     std::uint32_t WindowProperty(std::uint32_t window, std::uint32_t atom);
     void SendClientMessage(std::uint32_t to, std::uint32_t window, std::uint32_t type,
-                           std::uint32_t eventMask, std::uint32_t data0, std::uint32_t data1);
+                           std::uint32_t eventMask, std::uint32_t data0, std::uint32_t data1,
+                           std::uint32_t data2 = 0, std::uint32_t data3 = 0);
 };

@@ -12,6 +12,14 @@ void XInput::Key(const std::string& keys) const {
     RunToCompletion(command, m_environment);
 }
 
+void XInput::KeyDown(const std::string& key) const {
+    RunToCompletion({"xdotool", "keydown", key}, m_environment);
+}
+
+void XInput::KeyUp(const std::string& key) const {
+    RunToCompletion({"xdotool", "keyup", key}, m_environment);
+}
+
 void XInput::MovePointer(int x, int y) const {
     RunToCompletion({"xdotool", "mousemove", std::to_string(x), std::to_string(y)}, m_environment);
 }

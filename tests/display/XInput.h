@@ -13,6 +13,10 @@ public:
 
     // xdotool's names, one key or combination after another: "alt+u", "Up Return".
     void Key(const std::string& keys) const;
+    // A key pressed and held until KeyUp: held past the server's repeat delay (660 ms on
+    // Xvfb), it repeats as a keyboard's key does.
+    void KeyDown(const std::string& key) const;
+    void KeyUp(const std::string& key) const;
     void Click(int x, int y, int button = 1) const;
     void MovePointer(int x, int y) const;
 

@@ -1,109 +1,16 @@
 // The program as a person meets it on each desktop: the bare X server, each window manager, and
 // mutter running it through XWayland. Each case starts a desktop of its own, so that no case
 // inherits a window manager's state from another.
-#include "BoardFiles.h"
 #include "BoardGeometry.h"
-#include "DisplayTest.h"
+#include "OnADesktop.h"
 #include "support/WaitUntil.h"
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <map>
 #include <tuple>
 
 namespace {
 
 using ::PrintTo;
-
-const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
-// Every word backwards, so that the second press changes every tile's picture.
-const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", "utsrqpo",
-                                                   "wvzyxwv", "yxwvzyx", "vzyxwvz"};
-
-
-class OnADesktop : public DisplayTest {
-protected:
-    void StartOn(DesktopKind kind) {
-        // Only the test of the start state refuses shadows over the board, so that they fail
-        // that one test, not all.
-        AllowShadowsOnTheBoard();
-        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind));
-        WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
-        WriteGridFile(Work(), kWords);
-        ASSERT_NO_FATAL_FAILURE(StartVestrel());
-        // A person clicks once the program holds the keyboard; until then a loaded window
-        // manager may still be framing and placing the control window the click aims at.
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                const std::optional<XWindowState> control = Program().ControlWindow();
-                return control && Display().InputFocus() == control->id;
-            },
-            kPatience))
-            << "the control window never took the keyboard";
-    }
-
-    std::optional<XWindowState> Control() {
-        std::optional<XWindowState> control = Program().ControlWindow();
-        EXPECT_TRUE(control) << "no control window";
-        return control;
-    }
-
-    // What the stacking gets wrong that a person would see: every tile lies above the control
-    // window, tile 41 above all, and where two tiles share a square the vertical word's tile
-    // (the higher index) lies above.
-    std::string StackingFaults() {
-        std::map<std::string, int> place;
-        const std::vector<XWindowState> windows = Program().Windows();
-        for (std::size_t i = 0; i < windows.size(); ++i)
-            place[windows[i].role] = static_cast<int>(i);
-        const auto placeOf = [&](int k) { return place[RoleOfTile(k)]; };
-        std::string belowControl, aboveTile41, faults;
-        for (int k = 0; k < kTileCount; ++k) {
-            if (placeOf(k) > place["CDialog"])
-                belowControl += " " + std::to_string(k);
-            if (k != 41 && placeOf(k) < placeOf(41))
-                aboveTile41 += " " + std::to_string(k);
-            for (int j = 0; j < k; ++j)
-                if (SquareOfTile(j) == SquareOfTile(k) && placeOf(j) < placeOf(k))
-                    faults += "\n  tile " + std::to_string(j) + " lies above tile " +
-                              std::to_string(k) + " on their square";
-        }
-        if (!belowControl.empty())
-            faults += "\n  tiles below the control window:" + belowControl;
-        if (!aboveTile41.empty())
-            faults += "\n  tiles above tile 41:" + aboveTile41;
-        return faults;
-    }
-
-    // Only the control window may have a taskbar entry: every other window of the program is
-    // owned by it, so window managers list it under the control window, or not at all.
-    std::string OwnershipFaults() {
-        const std::optional<XWindowState> control = Control();
-        if (!control)
-            return "\n  no control window";
-        std::string faults;
-        if (control->skipTaskbar)
-            faults += "\n  the control window has no taskbar entry";
-        for (const XWindowState& w : Program().Windows()) {
-            if (!w.mapped || w.overrideRedirect || w.id == control->id)
-                continue;
-            const std::string name = w.role + " \"" + w.name + "\"";
-            if (!w.skipTaskbar)
-                faults += "\n  " + name + " has a taskbar entry";
-            if (!w.skipPager)
-                faults += "\n  " + name + " shows in the pager";
-            if (w.transientFor != control->id)
-                faults += "\n  " + name + " is not transient for the control window";
-        }
-        return faults;
-    }
-
-    void PressAndWaitFor(const std::array<std::string, 6>& words) {
-        ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
-        ASSERT_TRUE(WaitForBoard(GridLooks(words)));
-    }
-};
 
 class OnEachDesktop : public OnADesktop, public testing::WithParamInterface<DesktopKind> {
 protected:
@@ -264,12 +171,6 @@ struct WayBack {
     bool altTab;            // from there by Alt+Tab, else by a taskbar's request
 };
 
-std::vector<DesktopKind> DesktopsWithAWindowManager() {
-    std::vector<DesktopKind> kinds;
-    std::copy_if(kAllDesktops.begin(), kAllDesktops.end(), std::back_inserter(kinds),
-                 [](DesktopKind kind) { return kind != DesktopKind::BareXvfb; });
-    return kinds;
-}
 
 class ActivationOnEachDesktop
     : public OnADesktop,
@@ -288,8 +189,6 @@ protected:
     }
 };
 
-// How long a test watches for a change that must not come.
-constexpr std::chrono::milliseconds kAWhile{1000};
 
 TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWindowIsActiveAgain) {
     const WayBack& way = std::get<1>(GetParam());

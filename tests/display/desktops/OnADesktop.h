@@ -1,0 +1,115 @@
+#pragma once
+
+// A test that starts Vestrel on a desktop of its own, with what the tests of each desktop judge:
+// the stacking a person sees and the windows that stand for the program in a taskbar.
+#include "BoardFiles.h"
+#include "BoardGeometry.h"
+#include "DisplayTest.h"
+#include "support/WaitUntil.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+inline const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
+// Every word backwards, so that the second press changes every tile's picture.
+inline const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", "utsrqpo",
+                                                   "wvzyxwv", "yxwvzyx", "vzyxwvz"};
+
+
+class OnADesktop : public DisplayTest {
+protected:
+    void StartOn(DesktopKind kind) {
+        // Only the test of the start state refuses shadows over the board, so that they fail
+        // that one test, not all.
+        AllowShadowsOnTheBoard();
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind));
+        WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
+        WriteGridFile(Work(), kWords);
+        ASSERT_NO_FATAL_FAILURE(StartVestrel());
+        // A person clicks once the program holds the keyboard; until then a loaded window
+        // manager may still be framing and placing the control window the click aims at.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                const std::optional<XWindowState> control = Program().ControlWindow();
+                return control && Display().InputFocus() == control->id;
+            },
+            kPatience))
+            << "the control window never took the keyboard";
+    }
+
+    std::optional<XWindowState> Control() {
+        std::optional<XWindowState> control = Program().ControlWindow();
+        EXPECT_TRUE(control) << "no control window";
+        return control;
+    }
+
+    // What the stacking gets wrong that a person would see: every tile lies above the control
+    // window, tile 41 above all, and where two tiles share a square the vertical word's tile
+    // (the higher index) lies above.
+    std::string StackingFaults() {
+        std::map<std::string, int> place;
+        const std::vector<XWindowState> windows = Program().Windows();
+        for (std::size_t i = 0; i < windows.size(); ++i)
+            place[windows[i].role] = static_cast<int>(i);
+        const auto placeOf = [&](int k) { return place[RoleOfTile(k)]; };
+        std::string belowControl, aboveTile41, faults;
+        for (int k = 0; k < kTileCount; ++k) {
+            if (placeOf(k) > place["CDialog"])
+                belowControl += " " + std::to_string(k);
+            if (k != 41 && placeOf(k) < placeOf(41))
+                aboveTile41 += " " + std::to_string(k);
+            for (int j = 0; j < k; ++j)
+                if (SquareOfTile(j) == SquareOfTile(k) && placeOf(j) < placeOf(k))
+                    faults += "\n  tile " + std::to_string(j) + " lies above tile " +
+                              std::to_string(k) + " on their square";
+        }
+        if (!belowControl.empty())
+            faults += "\n  tiles below the control window:" + belowControl;
+        if (!aboveTile41.empty())
+            faults += "\n  tiles above tile 41:" + aboveTile41;
+        return faults;
+    }
+
+    // Only the control window may have a taskbar entry: every other window of the program is
+    // owned by it, so window managers list it under the control window, or not at all.
+    std::string OwnershipFaults() {
+        const std::optional<XWindowState> control = Control();
+        if (!control)
+            return "\n  no control window";
+        std::string faults;
+        if (control->skipTaskbar)
+            faults += "\n  the control window has no taskbar entry";
+        for (const XWindowState& w : Program().Windows()) {
+            if (!w.mapped || w.overrideRedirect || w.id == control->id)
+                continue;
+            const std::string name = w.role + " \"" + w.name + "\"";
+            if (!w.skipTaskbar)
+                faults += "\n  " + name + " has a taskbar entry";
+            if (!w.skipPager)
+                faults += "\n  " + name + " shows in the pager";
+            if (w.transientFor != control->id)
+                faults += "\n  " + name + " is not transient for the control window";
+        }
+        return faults;
+    }
+
+    void PressAndWaitFor(const std::array<std::string, 6>& words) {
+        ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
+        ASSERT_TRUE(WaitForBoard(GridLooks(words)));
+    }
+};
+
+// How long a test watches for a change that must not come.
+inline constexpr std::chrono::milliseconds kAWhile{1000};
+
+inline std::vector<DesktopKind> DesktopsWithAWindowManager() {
+    std::vector<DesktopKind> kinds;
+    std::copy_if(kAllDesktops.begin(), kAllDesktops.end(), std::back_inserter(kinds),
+                 [](DesktopKind kind) { return kind != DesktopKind::BareXvfb; });
+    return kinds;
+}
