@@ -181,9 +181,10 @@ X11Display::ChildrenOf(const std::vector<std::uint32_t>& parents) {
         state.mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
         state.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
         state.overrideRedirect = attributes->override_redirect != 0;
-        state.name = TextOf(name.get());
+        // The UTF-8 name where the window has one: WM_NAME may hold Latin-1.
+        state.name = TextOf(netName.get());
         if (state.name.empty())
-            state.name = TextOf(netName.get());
+            state.name = TextOf(name.get());
         state.role = TextOf(role.get());
         state.messageText = TextOf(messageText.get());
         state.transientFor = FirstWordOf(transientFor.get());

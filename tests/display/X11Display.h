@@ -31,7 +31,7 @@ struct XWindowState {
     bool mapped = false;   // map state: viewable or unviewable, not unmapped
     bool viewable = false; // mapped with all its ancestors: a frame the window manager mapped
     bool overrideRedirect = false;
-    std::string name;        // WM_NAME, else _NET_WM_NAME
+    std::string name;        // _NET_WM_NAME (UTF-8), else WM_NAME
     std::string role;        // WM_WINDOW_ROLE
     std::string messageText; // _VESTREL_MESSAGE_TEXT, which message boxes carry
     std::uint32_t transientFor = 0;

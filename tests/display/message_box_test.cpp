@@ -126,7 +126,10 @@ TEST_P(RenamedExecutable, CaptionsTheBoxWithTheExecutablesName) {
 INSTANTIATE_TEST_SUITE_P(Names, RenamedExecutable,
                          testing::Values(ExecutableName{"Bare", "Wordboard", "Wordboard"},
                                          ExecutableName{"WithExtension", "Wordboard.exe",
-                                                        "Wordboard"}),
+                                                        "Wordboard"},
+                                         // File names are UTF-8 on Linux.
+                                         ExecutableName{"Utf8", "W\u00F6rterbrett.exe",
+                                                        "W\u00F6rterbrett"}),
                          ParamName{});
 
 TEST_F(MessageBox, GridFileLockedByAnotherProcessIsASharingViolation) {

@@ -1,6 +1,7 @@
 #include "BoardGeometry.h"
 #include "DisplayTest.h"
 #include "support/BmpWriter.h"
+#include "support/CapturedRun.h"
 #include "support/WaitUntil.h"
 
 #include <algorithm>
@@ -56,5 +57,33 @@ TEST_F(StartUp, EveryTileShowsTheStartPictureStretchedRightSideUp) {
     ASSERT_NO_FATAL_FAILURE(StartVestrel(std::vector<TileLook>(
         kTileCount, NearestScaledLook(10, 10, quadrant, "the four-quadrant start picture"))));
 }
+
+struct NoDisplayCase {
+    const char* name;
+    std::vector<std::string> environment; // for env(1): variables to unset or set
+};
+
+class StartUpWithoutADisplay : public testing::TestWithParam<NoDisplayCase> {};
+
+// Without an X server to reach, the program says so in one line and ends with status 1, as a
+// program does that cannot do its work; a session that asks Qt programs for Wayland gets the same.
+TEST_P(StartUpWithoutADisplay, SaysSoInOneLineAndExitsWithStatus1) {
+    std::vector<std::string> arguments = GetParam().environment;
+    arguments.push_back(VESTREL_EXECUTABLE);
+    const CapturedRun run = RunCapturingOutput("env", arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_NE(run.err.find("cannot open the X display"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpWithoutADisplay,
+    testing::Values(NoDisplayCase{"NoDisplayVariable", {"-u", "DISPLAY"}},
+                    NoDisplayCase{"NoServerThere", {"DISPLAY=:1999"}},
+                    NoDisplayCase{"WaylandAsked",
+                                  {"-u", "DISPLAY", "QT_QPA_PLATFORM=wayland",
+                                   "WAYLAND_DISPLAY=wayland-1999"}}),
+    ParamName{});
 
 } // namespace
