@@ -165,7 +165,8 @@ std::vector<std::string> SessionCommandArguments(SessionCommand command,
                                                  const std::filesystem::path& where,
                                                  const std::filesystem::path& keepAlive) {
     const std::filesystem::path script = folder / "report-xwayland.sh";
-    std::ofstream(script) << "printf '%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" > \"$1.new\" &&\n"
+    std::ofstream(script) << "printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" "
+                             "> \"$1.new\" &&\n"
                              "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null\n";
     if (command == SessionCommand::AfterDashes)
         return {"--", "sh", script.string(), where.string(), keepAlive.string()};
@@ -251,6 +252,8 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
     std::string authority;
     std::getline(lines, authority);
     m_address.authorityFile = authority;
+    std::getline(lines, m_address.waylandName);
+    m_address.runtimeFolder = folder / "runtime";
     m_display = std::make_unique<X11Display>(m_address);
     WaitUntilManaged(launch.logFile);
 }

@@ -9,6 +9,10 @@
 struct DisplayAddress {
     std::string name;
     std::filesystem::path authorityFile{};
+    // Where the X server is XWayland: the compositor's own Wayland display and the runtime
+    // folder that holds its socket. Empty otherwise.
+    std::string waylandName{};
+    std::filesystem::path runtimeFolder{};
 
     // The variables an X client started by the test needs; an empty value removes a variable,
     // so that the test's own XAUTHORITY never leaks into another server's clients.

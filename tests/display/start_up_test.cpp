@@ -8,6 +8,7 @@
 
 namespace {
 
+using ::PrintTo;
 using StartUp = DisplayTest;
 
 TEST_F(StartUp, ControlWindowStandsAtItsPlaceWithTheFocus) {

@@ -205,4 +205,31 @@ INSTANTIATE_TEST_SUITE_P(Desktops, DialogInput,
                              return NameOf(p.param);
                          });
 
+// Wayland sessions ask Qt programs for Wayland (QT_QPA_PLATFORM, set by Sway, Hyprland and many
+// Plasma users), with Qt's Wayland platform installed: Vestrel must still run through XWayland,
+// where its windows can stand on their squares.
+class AskedForWayland : public OnADesktop, public testing::WithParamInterface<DesktopKind> {};
+
+TEST_P(AskedForWayland, TheBoardStillStandsOnItsSquaresThroughXWayland) {
+    AllowShadowsOnTheBoard();
+    ASSERT_NO_FATAL_FAILURE(StartDesktop(GetParam()));
+    const DisplayAddress& address = Desktop().Address();
+    ASSERT_FALSE(address.waylandName.empty()) << "the compositor named no Wayland display";
+    WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
+    WriteGridFile(Work(), kWords);
+    VestrelLaunch launch = DefaultLaunch();
+    launch.environment = {{"QT_QPA_PLATFORM", "wayland"},
+                          {"WAYLAND_DISPLAY", address.waylandName},
+                          {"XDG_RUNTIME_DIR", address.runtimeFolder.string()}};
+    ASSERT_NO_FATAL_FAILURE(StartVestrel(launch, StartLooks()));
+    EXPECT_EQ(Program().TilesOffTheirSquares(), "");
+    EXPECT_EQ(StackingFaults(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, AskedForWayland,
+                         testing::Values(DesktopKind::MutterWayland, DesktopKind::KWinWayland),
+                         [](const testing::TestParamInfo<DesktopKind>& p) {
+                             return NameOf(p.param);
+                         });
+
 } // namespace
