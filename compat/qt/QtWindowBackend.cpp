@@ -384,7 +384,8 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
 void QtWindowBackend::FollowScreenStacking() {
     std::vector<WId> ids;
     for (HWND hWnd : m_mirroredStacking)
-        if (QWidget* widget = WidgetOf(hWnd); widget != nullptr && widget->windowHandle() != nullptr)
+        if (QWidget* widget = WidgetOf(hWnd);
+            widget != nullptr && widget->windowHandle() != nullptr)
             ids.push_back(widget->winId());
     const std::vector<WId> screen = ScreenStackingTopFirst(ids);
     auto next = screen.begin();
@@ -539,8 +540,7 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
 // apply keeps the layer's: that change is the newer one.
 void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
     if (m_flushing || !System().IsWindow(hWnd) || m_dirty.contains(hWnd) ||
-        widget->windowHandle() == nullptr ||
-        !widget->isVisible() || widget->isMinimized())
+        widget->windowHandle() == nullptr || !widget->isVisible() || widget->isMinimized())
         return;
     const QPoint position = widget->pos();
     const QSize size = widget->size();
@@ -647,9 +647,9 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     // program's window): the layer follows, so that the keys reach what the screen shows active.
     // Qt tells of the program losing it only once no window of the program has it any more.
     if (type == QEvent::WindowActivate && widget->isWindow()) {
-        if (auto* layer = dynamic_cast<LayerWindow*>(widget);
-            layer != nullptr && System().IsWindow(layer->Handle()) &&
-            !HandToMessageBox(layer->Handle()))
+        if (auto* layer = dynamic_cast<LayerWindow*>(widget); layer != nullptr &&
+                                                              System().IsWindow(layer->Handle()) &&
+                                                              !HandToMessageBox(layer->Handle()))
             System().ActivatedFromOutside(layer->Handle());
         return false;
     }
@@ -662,8 +662,8 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     const bool close = type == QEvent::Close && widget->isWindow();
     const bool input = type == QEvent::KeyPress || type == QEvent::KeyRelease ||
                        type == QEvent::ShortcutOverride || type == QEvent::MouseButtonPress ||
-                       type == QEvent::MouseButtonRelease ||
-                       type == QEvent::MouseButtonDblClick || type == QEvent::Wheel || close;
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick ||
+                       type == QEvent::Wheel || close;
     if (!input)
         return false;
     HWND top = WindowOfWidget(widget);

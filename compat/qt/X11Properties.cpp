@@ -100,8 +100,8 @@ void LeaveUnnamed(QWidget* window) {
 }
 
 // Asks the window manager to add or remove up to two states of a mapped window (EWMH).
-static void ChangeStates(xcb_connection_t* connection, QWidget* window, bool add,
-                         xcb_atom_t first, xcb_atom_t second) {
+static void ChangeStates(xcb_connection_t* connection, QWidget* window, bool add, xcb_atom_t first,
+                         xcb_atom_t second) {
     static const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

@@ -7,8 +7,8 @@
 #include "WindowSystem.h"
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
+#include <utility>
 
 namespace {
 

@@ -154,27 +154,26 @@ void WindowSystem::SetRect(HWND hWnd, const CRect& rect) {
     WindowRecord* r = Record(hWnd);
     if (r == nullptr || r->rect == rect)
         return;
-    const bool resized = rect.Width() != r->rect.Width() || rect.Height() != r->rect.Height();
-    r->rect = rect;
-    if (resized) {
-        r->surface = PixelImage{};
-        Invalidate(hWnd, true);
-    }
+    TakeRect(*r, rect);
     Backend().WindowChanged(hWnd);
 }
 
+// A new size needs a new surface, painted afresh.
+void WindowSystem::TakeRect(WindowRecord& r, const CRect& rect) {
+    const bool resized = rect.Width() != r.rect.Width() || rect.Height() != r.rect.Height();
+    r.rect = rect;
+    if (resized) {
+        r.surface = PixelImage{};
+        Invalidate(&r, true);
+    }
+}
+
+// The window is already where it is shown: nothing is asked of the backend.
 void WindowSystem::PlacedFromOutside(HWND hWnd, const CRect& rect) {
     WindowRecord* r = Record(hWnd);
     if (r == nullptr || r->child || r->rect == rect)
         return;
-    const bool resized = rect.Width() != r->rect.Width() || rect.Height() != r->rect.Height();
-    r->rect = rect;
-    // The window is already where it is shown: nothing is asked of the backend. Only a new
-    // size needs painting.
-    if (resized) {
-        r->surface = PixelImage{};
-        Invalidate(hWnd, true);
-    }
+    TakeRect(*r, rect);
 }
 
 void WindowSystem::SetVisible(HWND hWnd, bool visible) {

@@ -124,6 +124,7 @@ public:
 private:
     WindowSystem() = default;
     HWND NextActiveAfter(HWND leaving) const;
+    void TakeRect(WindowRecord& r, const CRect& rect);
     HWND ActivationTarget(HWND hWnd) const;
     // Makes top (null: none) the active window, with the activation messages.
     void ChangeActive(HWND top);

@@ -251,8 +251,7 @@ std::uint32_t X11Display::SelectionOwner(const char* selection) {
 
 void X11Display::SendClientMessage(std::uint32_t to, std::uint32_t window, std::uint32_t type,
                                    std::uint32_t eventMask, std::uint32_t data0,
-                                   std::uint32_t data1, std::uint32_t data2,
-                                   std::uint32_t data3) {
+                                   std::uint32_t data1, std::uint32_t data2, std::uint32_t data3) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
@@ -305,8 +304,8 @@ void X11Display::RequestMove(std::uint32_t window, int x, int y, bool windowMana
     if (!windowManager) {
         const std::uint32_t position[] = {static_cast<std::uint32_t>(x),
                                           static_cast<std::uint32_t>(y)};
-        xcb_configure_window(m_connection, window,
-                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+        xcb_configure_window(m_connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                             position);
         xcb_flush(m_connection);
         return;
     }

@@ -18,8 +18,7 @@
 inline const std::array<std::string, 6>& kWords = kWordsCrossingUnlike;
 // Every word backwards, so that the second press changes every tile's picture.
 inline const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", "utsrqpo",
-                                                   "wvzyxwv", "yxwvzyx", "vzyxwvz"};
-
+                                                          "wvzyxwv", "yxwvzyx", "vzyxwvz"};
 
 class OnADesktop : public DisplayTest {
 protected:

@@ -81,7 +81,8 @@ TEST_P(FromOutside, TheControlWindowStaysWhereItWasMovedAndTheAboutBoxCentresOve
     Rectangle box{};
     const bool centred = WaitUntil(
         [&] {
-            const std::optional<XWindowState> about = Program().Find(MappedWithName("About Vestrel"));
+            const std::optional<XWindowState> about =
+                Program().Find(MappedWithName("About Vestrel"));
             if (!about)
                 return false;
             box = OuterRectangle(*about);
@@ -109,8 +110,8 @@ TEST_P(FromOutside, ATileMovedOffItsSquareIsPutBackByTheNextPress) {
         << "the window manager did not move tile 0";
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
     std::string off;
-    EXPECT_TRUE(WaitUntil([&] { return (off = Program().TilesOffTheirSquares()).empty(); },
-                          kPatience))
+    EXPECT_TRUE(
+        WaitUntil([&] { return (off = Program().TilesOffTheirSquares()).empty(); }, kPatience))
         << off;
 }
 

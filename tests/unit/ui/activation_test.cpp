@@ -239,11 +239,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{WM_SYSKEYDOWN, 'X', KF_LAYER_ALT | KF_LAYER_SUPER}},
                   0,
                   -1},
-        ChordCase{"CtrlUIsNoMnemonic", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, 'U', KF_LAYER_CTRL}}, 0, -1},
+        ChordCase{
+            "CtrlUIsNoMnemonic", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, 'U', KF_LAYER_CTRL}}, 0, -1},
         ChordCase{"CtrlXIsNoMnemonic", IDC_EXIT, {{WM_KEYDOWN, 'X', KF_LAYER_CTRL}}, 0, -1},
         ChordCase{"SuperXIsNoMnemonic", IDC_EXIT, {{WM_KEYDOWN, 'X', KF_LAYER_SUPER}}, 0, -1},
         ChordCase{"BareX", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, 'X'}}, 0, IDOK},
-        ChordCase{"SpaceDownAlonePressesNothing", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, VK_SPACE}}, 0, -1},
+        ChordCase{
+            "SpaceDownAlonePressesNothing", IDC_UPDATE_SCREEN, {{WM_KEYDOWN, VK_SPACE}}, 0, -1},
         ChordCase{"SpaceHeldPressesOnceOnRelease",
                   IDC_UPDATE_SCREEN,
                   {{WM_KEYDOWN, VK_SPACE},

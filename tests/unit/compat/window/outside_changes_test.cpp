@@ -31,7 +31,7 @@ HWND ShowTile(RecordingBackend& screen, const char* name, const CRect& square) {
 
 struct PlacementCase {
     const char* name;
-    CRect outside; // where the window manager put the window
+    CRect outside;                  // where the window manager put the window
     std::vector<std::string> asked; // of the backend, once the program puts it on its square
     bool repaint;                   // the window has to paint at its new size
 };
@@ -59,9 +59,11 @@ TEST_P(OutsidePlacement, IsFollowedAndMendedByTheNextPlacement) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutsidePlacement,
     ::testing::Values(
-        PlacementCase{"MovedOff", CRect(300, 200, 360, 260), {"place tile 100,40 60x60 shown"}, false},
+        PlacementCase{
+            "MovedOff", CRect(300, 200, 360, 260), {"place tile 100,40 60x60 shown"}, false},
         PlacementCase{"LeftOnItsSquare", CRect(100, 40, 160, 100), {}, false},
-        PlacementCase{"Resized", CRect(100, 40, 180, 120), {"place tile 100,40 60x60 shown"}, true}),
+        PlacementCase{
+            "Resized", CRect(100, 40, 180, 120), {"place tile 100,40 60x60 shown"}, true}),
     [](const auto& p) { return std::string(p.param.name); });
 
 class CountingBackend : public RecordingBackend {
