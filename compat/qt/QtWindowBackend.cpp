@@ -383,22 +383,21 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
 // not list yet keep their places.
 void QtWindowBackend::FollowScreenStacking() {
     std::vector<WId> ids;
-    for (HWND hWnd : m_mirroredStacking)
-        if (QWidget* widget = WidgetOf(hWnd);
-            widget != nullptr && widget->windowHandle() != nullptr)
+    std::vector<std::size_t> places; // each id's place in the mirror
+    for (std::size_t i = 0; i < m_mirroredStacking.size(); ++i)
+        if (QWidget* widget = WidgetOf(m_mirroredStacking[i]);
+            widget != nullptr && widget->windowHandle() != nullptr) {
             ids.push_back(widget->winId());
+            places.push_back(i);
+        }
     const std::vector<WId> screen = ScreenStackingTopFirst(ids);
+    const std::vector<HWND> mirrored = m_mirroredStacking;
     auto next = screen.begin();
-    for (HWND& slot : m_mirroredStacking) {
-        QWidget* widget = WidgetOf(slot);
-        if (widget == nullptr || widget->windowHandle() == nullptr ||
-            std::find(screen.begin(), screen.end(), widget->winId()) == screen.end())
-            continue;
-        const WId id = *next++;
-        for (const auto& [hWnd, w] : m_widgets)
-            if (!hWnd->child && w != nullptr && w->windowHandle() != nullptr && w->winId() == id)
-                slot = hWnd;
-    }
+    for (std::size_t k = 0; k < ids.size(); ++k)
+        if (std::find(screen.begin(), screen.end(), ids[k]) != screen.end()) {
+            const auto listed = std::find(ids.begin(), ids.end(), *next++) - ids.begin();
+            m_mirroredStacking[places[k]] = mirrored[places[static_cast<std::size_t>(listed)]];
+        }
 }
 
 // Restacks from the lowest window whose place differs, so that a pass which only lifts windows
