@@ -224,7 +224,11 @@ TEST_P(AskedForWayland, TheBoardStillStandsOnItsSquaresThroughXWayland) {
                           {"XDG_RUNTIME_DIR", address.runtimeFolder.string()}};
     ASSERT_NO_FATAL_FAILURE(StartVestrel(launch, StartLooks()));
     EXPECT_EQ(Program().TilesOffTheirSquares(), "");
-    EXPECT_EQ(StackingFaults(), "");
+    // KWin stacks the owned windows as it takes them on, a moment after they stand on their
+    // squares: seen on a loaded machine with every tile still in its first, reversed order.
+    std::string faults;
+    EXPECT_TRUE(WaitUntil([&] { return (faults = StackingFaults()).empty(); }, kPatience))
+        << faults;
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, AskedForWayland,
