@@ -165,9 +165,10 @@ std::vector<std::string> SessionCommandArguments(SessionCommand command,
                                                  const std::filesystem::path& where,
                                                  const std::filesystem::path& keepAlive) {
     const std::filesystem::path script = folder / "report-xwayland.sh";
-    std::ofstream(script) << "printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" "
-                             "> \"$1.new\" &&\n"
-                             "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null\n";
+    std::ofstream(script)
+        << "printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" "
+           "> \"$1.new\" &&\n"
+           "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null\n";
     if (command == SessionCommand::AfterDashes)
         return {"--", "sh", script.string(), where.string(), keepAlive.string()};
     const auto quoted = [](const std::filesystem::path& path) { return "'" + path.string() + "'"; };
@@ -217,8 +218,20 @@ ScreenImage DesktopSession::Capture(int left, int top, int width, int height) co
     return m_xvfb->Capture(left, top, width, height);
 }
 
+std::string DesktopSession::ManagerCondition() {
+    if (!m_manager)
+        return "";
+    const std::optional<ChildExit> exit = m_manager->Poll();
+    const std::string state = !exit ? " still runs"
+                                    : std::string(" ended by ") +
+                                          (exit->signalled ? "signal " : "status ") +
+                                          std::to_string(exit->code);
+    return NameOf(m_kind) + state + "; its log ends:" + LastLinesOf(m_managerLog);
+}
+
 void DesktopSession::StartManager(const std::filesystem::path& folder) {
     ChildLaunch launch = ManagerLaunch(RecipeOf(m_kind), folder);
+    m_managerLog = launch.logFile;
     launch.environment["DISPLAY"] = m_address.name;
     m_manager = std::make_unique<ChildProcess>(launch);
     WaitUntilManaged(launch.logFile);
@@ -237,6 +250,7 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
 
     const Recipe& recipe = RecipeOf(m_kind);
     ChildLaunch launch = ManagerLaunch(recipe, folder);
+    m_managerLog = launch.logFile;
     launch.environment["DISPLAY"] = "";
     const std::vector<std::string> command =
         SessionCommandArguments(recipe.command, folder, where, keepAlive);

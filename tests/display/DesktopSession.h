@@ -55,6 +55,9 @@ public:
     bool HasWindowManager() const { return m_kind != DesktopKind::BareXvfb; }
     // Xvfb keeps the screen in a file; rootless XWayland has no screen of its own to read.
     bool HasPixels() const { return m_xvfb != nullptr; }
+    // Whether the window manager still runs, and the last lines of its log: for a failure's
+    // message. Empty on the bare server.
+    std::string ManagerCondition();
     // A rectangle of the screen, exactly as it shows; only where HasPixels().
     ScreenImage Capture(int left, int top, int width, int height) const;
 
@@ -66,6 +69,7 @@ private:
     DesktopKind m_kind;
     std::unique_ptr<XvfbServer> m_xvfb;
     std::unique_ptr<ChildProcess> m_manager;
+    std::filesystem::path m_managerLog;
     int m_keepAlive = -1; // the writing end of the pipe whose end ends an XWayland session
     DisplayAddress m_address;
     std::unique_ptr<X11Display> m_display;

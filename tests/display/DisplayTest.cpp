@@ -157,7 +157,10 @@ void DisplayTest::StartVestrel(const VestrelLaunch& launch, const std::vector<Ti
     if (!std::filesystem::exists(launch.executable))
         PlaceExecutable(launch.executable);
     m_program = std::make_unique<VestrelProgram>(Display(), launch);
-    ASSERT_TRUE(m_program->WaitForStartUp());
+    testing::AssertionResult up = m_program->WaitForStartUp();
+    if (!up)
+        up << Desktop().ManagerCondition();
+    ASSERT_TRUE(up);
     ASSERT_TRUE(WaitForBoard(looks.empty() ? StartLooks() : looks));
 }
 

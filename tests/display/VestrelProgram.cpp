@@ -4,6 +4,7 @@
 #include "support/WaitUntil.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -191,10 +192,13 @@ std::vector<XWindowState> VestrelProgram::OpenBoxes() {
 }
 
 testing::AssertionResult VestrelProgram::WaitForStartUp() {
-    auto up = [this] {
+    const auto isProgramWindow = [](const XWindowState& w) {
+        return w.role.starts_with("CPaiA") || w.role == "CDialog";
+    };
+    auto up = [&] {
         const std::vector<XWindowState> windows = Windows();
-        const auto mapped = std::count_if(windows.begin(), windows.end(), [](const auto& w) {
-            return w.mapped && (w.role.starts_with("CPaiA") || w.role == "CDialog");
+        const auto mapped = std::count_if(windows.begin(), windows.end(), [&](const auto& w) {
+            return w.mapped && isProgramWindow(w);
         });
         return mapped == kTileCount + 1;
     };
@@ -202,17 +206,32 @@ testing::AssertionResult VestrelProgram::WaitForStartUp() {
         return testing::AssertionSuccess();
     if (const auto exit = m_process.Poll())
         return testing::AssertionFailure() << "Vestrel ended at start with status " << exit->code;
-    // Rare on a loaded machine, and what the program waits for is the only lead.
-    LogThreadStacks();
+    // Rare, and the only leads are what the windows came to and where the program waits.
+    int created = 0, mapped = 0;
+    for (const XWindowState& w : Windows())
+        if (isProgramWindow(w)) {
+            ++created;
+            mapped += w.mapped ? 1 : 0;
+        }
     return testing::AssertionFailure()
-           << "the control window and 42 tiles did not appear (threads' stacks in the log)";
+           << "the control window and 42 tiles did not appear: " << created
+           << " of the program's 43 windows exist, " << mapped
+           << " of them mapped; where Vestrel's main thread stands:\n"
+           << MainThreadStack();
 }
 
-void VestrelProgram::LogThreadStacks() {
+std::string VestrelProgram::MainThreadStack() {
+    const std::filesystem::path stacks = m_logFile.parent_path() / "vestrel-stacks.txt";
     ChildLaunch gdb;
-    gdb.argv = {"gdb", "-p", std::to_string(Pid()), "-batch", "-ex", "thread apply all bt"};
-    gdb.logFile = m_logFile;
+    gdb.argv = {"gdb", "-p", std::to_string(Pid()), "-batch", "-ex", "thread 1", "-ex", "bt 25"};
+    gdb.logFile = stacks;
     ChildProcess(gdb).WaitForExit(kPatience);
+    std::ifstream file(stacks);
+    std::string text;
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with("#"))
+            text += "  " + line + "\n";
+    return text.empty() ? "  (gdb could not tell)\n" : text;
 }
 
 testing::AssertionResult VestrelProgram::EndsNormally() {

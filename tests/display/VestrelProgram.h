@@ -77,8 +77,8 @@ public:
     testing::AssertionResult EndsNormally();
 
 private:
-    // Appends where each of the running program's threads stands to its log.
-    void LogThreadStacks();
+    // The innermost calls of the program's main thread, as gdb tells them.
+    std::string MainThreadStack();
 
     X11Display& m_display;
     bool m_underWindowManager;
