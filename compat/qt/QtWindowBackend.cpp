@@ -268,6 +268,7 @@ void QtWindowBackend::WindowDestroyed(HWND hWnd) {
         m_announcement.reset();
     m_shownIcons.erase(hWnd);
     m_shownOnce.erase(hWnd);
+    m_awaitingPlacement.erase(hWnd);
     std::erase(m_mirroredStacking, hWnd);
     if (QWidget* widget = WidgetOf(hWnd)) {
         if (!hWnd->child) {
@@ -367,6 +368,8 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         if (hWnd->owner != nullptr)
             MarkAsOwnedWindow(widget);
         widget->show();
+        if ((hWnd->style & WS_CAPTION) != WS_CAPTION)
+            m_awaitingPlacement[hWnd] = kPlacementCorrections;
         // A window manager still letting go of the window hidden a moment ago deletes the states
         // just set (mutter through XWayland, now and then): asked for again once it is mapped,
         // they hold whatever the manager was still doing.
@@ -452,8 +455,9 @@ void QtWindowBackend::Flush() {
     // mutter put an owner's windows back in the order they took them on, first one lowest,
     // whenever they raise the owner. KWin does so too, but first one highest, and it raises the
     // owner with each owned window it raises or activates (every press activates tile 41), so
-    // raises cannot mend its order afterwards. So the windows map from the bottom up, or under
-    // KWin from the top down.
+    // raises cannot mend its order afterwards. i3 puts each new floating window it does not
+    // focus lowest, and ignores raises. So the windows map from the bottom up, or under KWin and
+    // i3 from the top down.
     std::vector<HWND> topLevels;
     bool maps = false;
     for (HWND hWnd : stacking)
@@ -543,6 +547,23 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
         return;
     const QPoint position = widget->pos();
     const QSize size = widget->size();
+    // As it maps a frameless window, a window manager may report it at places it only passes
+    // through (openbox at the origin of the frame it builds, i3 off the screen) or leave it
+    // where its own rules put it (i3 widens it to its least size for floating windows and
+    // moves it where a title bar would have pushed it). None of that is the user's doing: the
+    // window is put back where asked until a report says it stands there, a few times at most,
+    // so that a manager that insists keeps its way.
+    if (const auto awaiting = m_awaitingPlacement.find(hWnd);
+        awaiting != m_awaitingPlacement.end()) {
+        const bool asked = position == QPoint(hWnd->rect.left, hWnd->rect.top) &&
+                           size == QSize(hWnd->rect.Width(), hWnd->rect.Height());
+        if (!asked && awaiting->second > 0) {
+            --awaiting->second;
+            m_dirty.insert(hWnd);
+            return;
+        }
+        m_awaitingPlacement.erase(awaiting);
+    }
     System().PlacedFromOutside(hWnd, CRect(position.x(), position.y(), position.x() + size.width(),
                                            position.y() + size.height()));
 }
@@ -665,6 +686,8 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
                        type == QEvent::Wheel || close;
     if (!input)
         return false;
+    // The user acts on the program: whatever moves a window from now on is the user's doing.
+    m_awaitingPlacement.clear();
     HWND top = WindowOfWidget(widget);
     if (top == nullptr)
         return false;

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -72,6 +73,10 @@ private:
     std::unordered_map<HWND, HICON> m_shownIcons; // as last given to each window's widget
     std::set<HWND> m_dirty;
     std::set<HWND> m_shownOnce; // owned windows mapped before
+    // Frameless windows mapped and not yet reported where they were asked to stand, each with
+    // the corrections of its placement left.
+    static constexpr int kPlacementCorrections = 3;
+    std::map<HWND, int> m_awaitingPlacement;
     bool m_stackingDirty = false;
     bool m_activationDirty = false;
     bool m_focusDirty = false;

@@ -147,5 +147,6 @@ bool WindowManagerPutsFirstOwnedWindowHighest() {
         return false;
     xcb_window_t window = 0;
     std::memcpy(&window, manager.constData(), sizeof window);
-    return PropertyBytes(connection, window, name) == "KWin";
+    const QByteArray managerName = PropertyBytes(connection, window, name);
+    return managerName == "KWin" || managerName == "i3";
 }

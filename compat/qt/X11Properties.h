@@ -41,6 +41,7 @@ void LeaveUnnamed(QWidget* window);
 void WithdrawAttentionDemand(QWidget* window);
 
 // Whether the running window manager stacks the owned windows of one owner with the one it took
-// on first highest, as KWin does, rather than lowest. Asks the X server each time: a window
-// manager may replace another. False off X11 and with no window manager.
+// on first highest, as KWin does, and i3, which puts each new floating window it does not focus
+// lowest, rather than lowest. Asks the X server each time: a window manager may replace another.
+// False off X11 and with no window manager.
 bool WindowManagerPutsFirstOwnedWindowHighest();

@@ -10,7 +10,7 @@ VESTREL_PACKAGES=(
   # The window managers the display tests run under; mutter and KWin also as Wayland compositors
   # that run X programs through XWayland, drawing with Mesa's software renderer. KWin frames
   # windows with Plasma's Breeze decoration, as on Debian's KDE desktop.
-  openbox metacity mutter xwayland libgl1-mesa-dri xfwm4 icewm dbus-daemon
+  openbox metacity mutter xwayland libgl1-mesa-dri xfwm4 icewm i3-wm dbus-daemon
   # Qt's Wayland platform, which Wayland sessions ask Qt programs to use: Vestrel must not.
   qt6-wayland
   kwin-x11 kwin-wayland breeze

@@ -37,6 +37,7 @@ struct Recipe {
     // The installed binary carries a file capability, which a container may refuse to run; a
     // copy has none.
     bool runsACopy = false;
+    bool i3Settings = false; // i3 reads the file its command line names
 };
 
 const std::vector<Recipe>& Recipes() {
@@ -56,6 +57,7 @@ const std::vector<Recipe>& Recipes() {
          true,
          SessionCommand::None,
          true},
+        {DesktopKind::I3, "I3", {"i3"}, false, false, SessionCommand::None, false, false, true},
         {DesktopKind::MutterWayland,
          "MutterWayland",
          {"mutter", "--wayland", "--headless", "--virtual-monitor", width + "x" + height},
@@ -128,6 +130,17 @@ void WriteKdeSettings(const std::filesystem::path& config) {
                                             "AnimationDurationFactor=0\n";
 }
 
+// i3 as a new user has it, without the bar, the wizard and the programs its default file
+// starts, and with a font every machine here has. Everything else keeps i3's defaults: focus
+// follows the mouse, and floating windows are at least 75 by 50 pixels.
+std::filesystem::path WriteI3Settings(const std::filesystem::path& config) {
+    std::filesystem::create_directories(config);
+    const std::filesystem::path file = config / "i3-config";
+    std::ofstream(file) << "font pango:DejaVu Sans 8\n"
+                           "floating_modifier Mod1\n";
+    return file;
+}
+
 ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& folder) {
     ChildLaunch launch;
     if (recipe.sessionBus)
@@ -141,6 +154,10 @@ ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& fol
         manager[0] = copy.string();
     }
     launch.argv.insert(launch.argv.end(), manager.begin(), manager.end());
+    if (recipe.i3Settings) {
+        launch.argv.push_back("-c");
+        launch.argv.push_back(WriteI3Settings(folder / "config").string());
+    }
     if (recipe.kdeSettings)
         WriteKdeSettings(folder / "config");
     // No accessibility bus, and settings from their defaults, not from the user's files or dconf

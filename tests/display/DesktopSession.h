@@ -13,8 +13,8 @@
 #include <string>
 
 // The desktops the display tests run on: the bare X server, the window managers Debian users
-// meet on it, and mutter and KDE's KWin as Wayland compositors that run X programs through
-// XWayland.
+// meet on it (i3 the tiling one, which floats Vestrel's fixed-size windows), and mutter and KDE's
+// KWin as Wayland compositors that run X programs through XWayland.
 enum class DesktopKind {
     BareXvfb,
     Openbox,
@@ -23,14 +23,16 @@ enum class DesktopKind {
     Xfwm4,
     Icewm,
     KWinX11,
+    I3,
     MutterWayland,
     KWinWayland
 };
 
-inline constexpr std::array kAllDesktops = {
-    DesktopKind::BareXvfb,  DesktopKind::Openbox,       DesktopKind::Metacity,
-    DesktopKind::MutterX11, DesktopKind::Xfwm4,         DesktopKind::Icewm,
-    DesktopKind::KWinX11,   DesktopKind::MutterWayland, DesktopKind::KWinWayland};
+inline constexpr std::array kAllDesktops = {DesktopKind::BareXvfb,      DesktopKind::Openbox,
+                                            DesktopKind::Metacity,      DesktopKind::MutterX11,
+                                            DesktopKind::Xfwm4,         DesktopKind::Icewm,
+                                            DesktopKind::KWinX11,       DesktopKind::I3,
+                                            DesktopKind::MutterWayland, DesktopKind::KWinWayland};
 
 // "Openbox", "MutterWayland": a name fit for a test's name.
 std::string NameOf(DesktopKind kind);

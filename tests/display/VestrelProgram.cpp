@@ -62,15 +62,22 @@ std::vector<XWindowState> VestrelProgram::Windows() {
         frames = std::move(deeper);
     }
     std::vector<XWindowState> windows;
-    const std::function<void(const std::vector<XWindowState>&)> collect = [&](const auto& level) {
-        for (const XWindowState& w : level) {
-            if (w.pid == pid)
-                windows.push_back(w);
-            else if (const auto found = inside.find(w.id); found != inside.end())
-                collect(found->second);
-        }
-    };
-    collect(topLevels);
+    // i3 publishes no frame extents; its frame is then the top-level window holding the client.
+    const std::function<void(const std::vector<XWindowState>&, const XWindowState*)> collect =
+        [&](const auto& level, const XWindowState* frame) {
+            for (const XWindowState& w : level) {
+                if (w.pid == pid) {
+                    windows.push_back(w);
+                    FrameExtents& extents = windows.back().frame;
+                    if (frame != nullptr && extents == FrameExtents{})
+                        extents = {w.x - frame->x, frame->x + frame->width - w.x - w.width,
+                                   w.y - frame->y, frame->y + frame->height - w.y - w.height};
+                } else if (const auto found = inside.find(w.id); found != inside.end()) {
+                    collect(found->second, frame != nullptr ? frame : &w);
+                }
+            }
+        };
+    collect(topLevels, nullptr);
     return windows;
 }
 

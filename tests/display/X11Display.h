@@ -10,8 +10,8 @@
 
 struct xcb_connection_t;
 
-// The window manager's frame around a client, in pixels on each side (_NET_FRAME_EXTENTS); all
-// zero where no window manager has framed it.
+// The window manager's frame around a client, in pixels on each side (_NET_FRAME_EXTENTS, or the
+// frame window's where the manager publishes none); all zero where none has framed it.
 struct FrameExtents {
     int left = 0;
     int right = 0;

@@ -67,7 +67,10 @@ protected:
                     faults += "\n  tile " + std::to_string(j) + " lies above tile " +
                               std::to_string(k) + " on their square";
         }
-        if (!belowControl.empty())
+        // i3 raises the floating window it focuses above all others, the control window over
+        // the windows it owns too, and takes no program's restacking of a floating window. The
+        // control window stands clear of the board, so a person sees no difference.
+        if (!belowControl.empty() && Desktop().Kind() != DesktopKind::I3)
             faults += "\n  tiles below the control window:" + belowControl;
         if (!aboveTile41.empty())
             faults += "\n  tiles above tile 41:" + aboveTile41;

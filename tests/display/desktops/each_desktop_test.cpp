@@ -171,7 +171,6 @@ struct WayBack {
     bool altTab;            // from there by Alt+Tab, else by a taskbar's request
 };
 
-
 class ActivationOnEachDesktop
     : public OnADesktop,
       public testing::WithParamInterface<std::tuple<DesktopKind, WayBack>> {
@@ -189,7 +188,6 @@ protected:
     }
 };
 
-
 TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWindowIsActiveAgain) {
     const WayBack& way = std::get<1>(GetParam());
     const DesktopKind kind = std::get<0>(GetParam());
@@ -197,6 +195,8 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
         if (kind == DesktopKind::MutterWayland || kind == DesktopKind::KWinWayland)
             GTEST_SKIP() << "keys typed through XWayland's test extension reach X clients only, "
                             "not the Wayland compositor's own shortcuts";
+        if (kind == DesktopKind::I3)
+            GTEST_SKIP() << "i3 has no window switcher";
     }
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
     ASSERT_TRUE(WaitForBoard(GridLooks(kWords)));

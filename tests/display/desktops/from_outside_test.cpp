@@ -116,6 +116,9 @@ TEST_P(FromOutside, ATileMovedOffItsSquareIsPutBackByTheNextPress) {
 }
 
 TEST_P(FromOutside, ARowTileRaisedAboveItsCrossingIsPutBelowByTheNextPress) {
+    if (GetParam() == DesktopKind::I3)
+        GTEST_SKIP() << "i3 lets no program restack its floating windows: it ignores the "
+                        "stacking in their configure requests";
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
     // Tile 1, the second letter of the first row, shares its square with a column's tile.
     const std::optional<XWindowState> tile = Program().Tile(1);
