@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <utility>
 
 LayerWindow::LayerWindow(HWND hWnd, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_hWnd(hWnd) {
@@ -36,6 +37,10 @@ void LayerWindow::paintEvent(QPaintEvent*) {
     }
     const QImage image(reinterpret_cast<const uchar*>(r->surface.pixels.data()), r->surface.width,
                        r->surface.height, r->surface.width * 4, QImage::Format_RGB32);
+    // On a scaled screen the picture fills the window: at a whole-number scale pixel for pixel,
+    // at a fractional one smoothly, where whole pixels would come out of uneven sizes.
+    const qreal ratio = devicePixelRatioF();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
     painter.drawImage(0, 0, image);
 }
 

@@ -167,8 +167,6 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
     if (asked != "offscreen" && asked != "minimal")
         qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_FONT_DPI", "96");
     // With a shared-memory backing store, Qt waits for a round trip to the server before it
     // paints any window that it painted before, so a refresh of the 42 tiles waited 42 times;
     // a tile's 14 kB go through the socket quicker than that.

@@ -1,5 +1,7 @@
 #include "ControlButtons.h"
 
+#include <cmath>
+
 namespace {
 
 // Dialog units to pixels with the dialog font's base units, 6 by 13, rounded as MulDiv rounds.
@@ -13,7 +15,9 @@ int DuToPxY(int du) {
 } // namespace
 
 ScreenPoint PointOnButton(const XWindowState& control, const ButtonBox& button,
-                          std::optional<int> fromLeft) {
-    return {control.x + DuToPxX(button.x) + fromLeft.value_or(DuToPxX(button.width) / 2),
-            control.y + DuToPxY(button.y) + DuToPxY(button.height) / 2};
+                          std::optional<int> fromLeft, double scale) {
+    const int x = DuToPxX(button.x) + fromLeft.value_or(DuToPxX(button.width) / 2);
+    const int y = DuToPxY(button.y) + DuToPxY(button.height) / 2;
+    return {control.x + static_cast<int>(std::lround(x * scale)),
+            control.y + static_cast<int>(std::lround(y * scale))};
 }

@@ -17,6 +17,7 @@ struct ScreenPoint {
 };
 
 // A point on a button of the control window where the window stands now: in the middle, or the
-// given number of pixels in from the button's left edge.
+// given number of pixels in from the button's left edge; on a desktop scaled by the given
+// factor, its pixels too.
 ScreenPoint PointOnButton(const XWindowState& control, const ButtonBox& button,
-                          std::optional<int> fromLeft = std::nullopt);
+                          std::optional<int> fromLeft = std::nullopt, double scale = 1);

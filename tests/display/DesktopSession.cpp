@@ -4,6 +4,7 @@
 #include "support/WaitUntil.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -199,15 +200,22 @@ std::string NameOf(DesktopKind kind) {
     return RecipeOf(kind).name;
 }
 
-DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder)
+DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale)
     : m_kind(kind) {
     if (RecipeOf(kind).command != SessionCommand::None) {
+        if (scale != 1)
+            throw std::invalid_argument("a scaled desktop runs on the test's own X server");
         StartUnderXWayland(folder);
         return;
     }
-    m_xvfb = std::make_unique<XvfbServer>();
+    m_xvfb = std::make_unique<XvfbServer>(
+        static_cast<int>(std::ceil(XvfbServer::kScreenWidth * scale)),
+        static_cast<int>(std::ceil(XvfbServer::kScreenHeight * scale)));
     m_address = m_xvfb->Address();
     m_display = std::make_unique<X11Display>(m_address);
+    if (scale != 1)
+        m_display->SetRootText("RESOURCE_MANAGER",
+                               "Xft.dpi:\t" + std::to_string(std::lround(96 * scale)) + "\n");
     // The first key typed through the test extension makes the server's keyboard the test
     // device's, and a window manager that sees it reloads its keymap and grabs its keys anew:
     // mutter lost an Alt+Tab typed while it did so. One key before any window manager runs

@@ -46,7 +46,10 @@ class DesktopSession {
 public:
     // The folder takes the window manager's log and its runtime files; it must outlive the
     // session.
-    DesktopSession(DesktopKind kind, const std::filesystem::path& folder);
+    // Scaled by more than 1, the screen is that much larger and the desktop tells its programs
+    // the scale as KDE, Xfce and GNOME on X11 do: Xft.dpi in the X resources, 96 times the scale.
+    // Only on the test's own X server, not under a Wayland compositor.
+    DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale = 1);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;

@@ -33,8 +33,8 @@ DesktopSession& DisplayTest::Desktop() const {
     return m_ownDesktop ? *m_ownDesktop : SharedDesktop();
 }
 
-void DisplayTest::StartDesktop(DesktopKind kind) {
-    m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop");
+void DisplayTest::StartDesktop(DesktopKind kind, double scale) {
+    m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", scale);
 }
 
 std::optional<ChildExit> DisplayTest::EndDesktopUnderVestrel() {
@@ -154,6 +154,11 @@ void DisplayTest::StartVestrel(const std::vector<TileLook>& looks) {
 }
 
 void DisplayTest::StartVestrel(const VestrelLaunch& launch, const std::vector<TileLook>& looks) {
+    ASSERT_NO_FATAL_FAILURE(LaunchVestrel(launch));
+    ASSERT_TRUE(WaitForBoard(looks.empty() ? StartLooks() : looks));
+}
+
+void DisplayTest::LaunchVestrel(const VestrelLaunch& launch) {
     if (!std::filesystem::exists(launch.executable))
         PlaceExecutable(launch.executable);
     m_program = std::make_unique<VestrelProgram>(Display(), launch);
@@ -161,7 +166,6 @@ void DisplayTest::StartVestrel(const VestrelLaunch& launch, const std::vector<Ti
     if (!up)
         up << Desktop().ManagerCondition();
     ASSERT_TRUE(up);
-    ASSERT_TRUE(WaitForBoard(looks.empty() ? StartLooks() : looks));
 }
 
 void DisplayTest::ClickUpdateScreen(std::optional<int> fromLeft) {

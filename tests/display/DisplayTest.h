@@ -24,7 +24,7 @@ protected:
     // test has started one of its own.
     DesktopSession& Desktop() const;
     // Starts a desktop of the kind for this test alone, with its files in the test's folder.
-    void StartDesktop(DesktopKind kind);
+    void StartDesktop(DesktopKind kind, double scale = 1);
     // Ends that desktop, its X server with it, under the running Vestrel, and gives how Vestrel
     // ended within the patience (none: it still ran, and was killed); nothing of it is left for
     // the test's end to close.
@@ -49,6 +49,8 @@ protected:
     // say (the start picture unless told otherwise).
     void StartVestrel(const std::vector<TileLook>& looks = {});
     void StartVestrel(const VestrelLaunch& launch, const std::vector<TileLook>& looks);
+    // Starts Vestrel and waits until its windows are up, whatever they show.
+    void LaunchVestrel(const VestrelLaunch& launch);
     VestrelLaunch DefaultLaunch() const;
     // Puts the built executable at the path: a link, not a copy, where the file system allows.
     static void PlaceExecutable(const std::filesystem::path& path);

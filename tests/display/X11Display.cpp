@@ -226,6 +226,13 @@ std::string X11Display::TextProperty(std::uint32_t window, const char* name) {
                        static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
 }
 
+void X11Display::SetRootText(const char* name, const std::string& text) {
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_root, Atom(name), XCB_ATOM_STRING, 8,
+                        static_cast<std::uint32_t>(text.size()), text.data());
+    // A reply after the change: the server has made it.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
 std::uint32_t X11Display::WindowProperty(std::uint32_t window, std::uint32_t atom) {
     auto reply = Own(xcb_get_property_reply(
         m_connection, xcb_get_property(m_connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1),

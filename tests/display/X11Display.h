@@ -69,6 +69,9 @@ public:
     bool HasProperty(std::uint32_t window, const char* name);
     // A text property of a window, such as _NET_WM_VISIBLE_NAME; empty when it has none.
     std::string TextProperty(std::uint32_t window, const char* name);
+    // Replaces a text property of the root window, as xrdb does RESOURCE_MANAGER; it is set once
+    // the call returns.
+    void SetRootText(const char* name, const std::string& text);
     // The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 when it names none.
     std::uint32_t ActiveWindow();
     // The window a running EWMH window manager names as its own (_NET_SUPPORTING_WM_CHECK on the

@@ -35,7 +35,7 @@ std::string ReadDisplayNumber(int fd) {
 
 } // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int width, int height) {
     std::string folder = (std::filesystem::temp_directory_path() / "vestrel-xvfb-XXXXXX");
     if (mkdtemp(folder.data()) == nullptr)
         throw std::runtime_error("cannot make a folder for the framebuffer");
@@ -44,18 +44,11 @@ XvfbServer::XvfbServer() {
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     ChildLaunch launch;
-    launch.argv = {"Xvfb",
-                   "-displayfd",
-                   std::to_string(fds[1]),
-                   "-nolisten",
-                   "tcp",
-                   "-noreset",
-                   "-nocursor",
-                   "-fbdir",
-                   folder,
-                   "-screen",
-                   "0",
-                   std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
+    launch.argv = {
+        "Xvfb",      "-displayfd", std::to_string(fds[1]),
+        "-nolisten", "tcp",        "-noreset",
+        "-nocursor", "-fbdir",     folder,
+        "-screen",   "0",          std::to_string(width) + "x" + std::to_string(height) + "x24"};
     launch.passedFd = fds[1];
     launch.output = ChildStream::Discarded;
     launch.errors = ChildStream::Discarded;

@@ -16,7 +16,8 @@ public:
     static constexpr int kScreenWidth = 1280;
     static constexpr int kScreenHeight = 1024;
 
-    XvfbServer();
+    // A screen of the default size, or of the size given.
+    explicit XvfbServer(int width = kScreenWidth, int height = kScreenHeight);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
