@@ -8,7 +8,7 @@
 
 #include <QPushButton>
 
-LayerAccessible::LayerAccessible(LayerWindow* window) : QAccessibleWidget(window) {}
+LayerAccessible::LayerAccessible(LayerWindow* window) : ScreenPixelAccessible(window) {}
 
 QAccessibleInterface* LayerAccessible::Create(const QString&, QObject* object) {
     if (auto* window = dynamic_cast<LayerWindow*>(object))
@@ -17,7 +17,7 @@ QAccessibleInterface* LayerAccessible::Create(const QString&, QObject* object) {
         button != nullptr && dynamic_cast<LayerWindow*>(button->window()) != nullptr)
         return new LayerButtonAccessible(button);
     if (auto* notification = dynamic_cast<LayerNotification*>(object))
-        return new QAccessibleWidget(notification, QAccessible::Notification);
+        return new ScreenPixelAccessible(notification, QAccessible::Notification);
     return nullptr;
 }
 

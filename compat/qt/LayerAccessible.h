@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "ScreenPixelAccessible.h"
 
 class LayerWindow;
 
 // What a screen reader reads of a layer window: the role the program gave it (or a dialog for a
 // captioned dialog), the name and description it set, and "not showing" where another window
 // covers it wholly, since what the screen shows there is the other window.
-class LayerAccessible : public QAccessibleWidget {
+class LayerAccessible : public ScreenPixelAccessible {
 public:
     explicit LayerAccessible(LayerWindow* window);
 

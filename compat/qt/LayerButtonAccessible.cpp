@@ -4,7 +4,7 @@
 #include <QKeySequence>
 
 LayerButtonAccessible::LayerButtonAccessible(QAbstractButton* button)
-    : QAccessibleWidget(button, QAccessible::PushButton) {}
+    : ScreenPixelAccessible(button, QAccessible::PushButton) {}
 
 QAbstractButton* LayerButtonAccessible::Button() const {
     return static_cast<QAbstractButton*>(widget());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "ScreenPixelAccessible.h"
 
 class QAbstractButton;
 
@@ -8,7 +8,7 @@ class QAbstractButton;
 // mark, with its Alt key, and pressed at once by its action, as the platform's click message
 // does. Qt's own buttons play a 100 ms press animation first, which a screen reader's user would
 // wait through on every press.
-class LayerButtonAccessible : public QAccessibleWidget {
+class LayerButtonAccessible : public ScreenPixelAccessible {
 public:
     explicit LayerButtonAccessible(QAbstractButton* button);
 

@@ -27,6 +27,13 @@ PATIENCE = 10.0  # seconds; far longer than any passing run waits
 TILE = 60
 ROWS_Y = [100, 220, 340]
 COLUMNS_X = [160, 280, 400]
+# The desktop's scale, as the test set it: a magnifier takes the extents in the screen's pixels.
+SCALE = float(os.environ.get("VESTREL_TEST_SCALE", "1"))
+
+
+def on_screen(v):
+    """A place or edge of the 96-DPI layout in the screen's pixels."""
+    return int(v * SCALE + 0.5)
 
 
 class Failure(Exception):
@@ -123,6 +130,8 @@ class Reader:
         for tile in self.tiles():
             if showing(tile):
                 x, y, w, h = square(tile)
+                if (w, h) != (on_screen(TILE), on_screen(TILE)):
+                    raise Failure("a tile %d x %d at %d,%d" % (w, h, x, y))
                 if (x, y) in squares:
                     raise Failure("two tiles showing at %d,%d" % (x, y))
                 squares[(x, y)] = tile.get_name()
@@ -177,8 +186,10 @@ def spoken(across, down):
 
 
 def read_words(squares):
-    across = ["".join(squares.get((100 + TILE * i, y), "?") for i in range(7)) for y in ROWS_Y]
-    down = ["".join(squares.get((x, 40 + TILE * i), "?") for i in range(7)) for x in COLUMNS_X]
+    def at(x, y):
+        return squares.get((on_screen(x), on_screen(y)), "?")
+    across = ["".join(at(100 + TILE * i, y) for i in range(7)) for y in ROWS_Y]
+    down = ["".join(at(x, 40 + TILE * i) for i in range(7)) for x in COLUMNS_X]
     return across, down
 
 
@@ -209,7 +220,7 @@ def scenario_press(reader, words):
     check(len(squares) == 33, "%d tiles showing" % len(squares))
     check(read_words(squares) == (across, down),
           "tiles read %r, board shows %r" % (read_words(squares), (across, down)))
-    tile41 = next(t for t in reader.tiles() if square(t)[:2] == (400, 400))
+    tile41 = next(t for t in reader.tiles() if square(t)[:2] == (on_screen(400), on_screen(400)))
     check(tile41.get_description() == "down word 3, letter 7",
           "tile 41's description %r" % tile41.get_description())
     wait_until("tile 41 to have the keyboard focus", lambda: focused(tile41))

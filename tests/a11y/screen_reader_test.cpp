@@ -51,6 +51,7 @@ protected:
         launch.environment["GSETTINGS_BACKEND"] = "memory";
         launch.environment["NO_AT_BRIDGE"] = "";
         launch.environment["DBUS_SESSION_BUS_ADDRESS"] = "";
+        launch.environment["VESTREL_TEST_SCALE"] = std::to_string(m_scale);
         launch.logFile = Root() / "reader.log";
         launch.ownProcessGroup = true;
         ChildProcess reader(launch);
@@ -63,6 +64,8 @@ protected:
             return testing::AssertionFailure() << "the reader's checks failed:\n" << log.str();
         return testing::AssertionSuccess();
     }
+
+    double m_scale = 1;
 
     std::vector<std::string> PressWith(const std::array<std::string, 6>& words) {
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
@@ -90,6 +93,25 @@ TEST_P(ScreenReaderTest, ReadsTheDownWordsLettersAtCrossings) {
 TEST_P(ScreenReaderTest, ReadsTheMissingGridFileBox) {
     EXPECT_TRUE(Read({"missing"}));
 }
+
+// On a screen scaled by 2 the tiles' extents are in the screen's pixels, as a magnifier uses them.
+class ScreenReaderOnAScaledScreen : public ScreenReaderTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        m_scale = 2;
+        StartDesktop(GetParam(), m_scale);
+        PlaceExecutable(Bin() / "Vestrel");
+    }
+};
+
+TEST_P(ScreenReaderOnAScaledScreen, ReadsTheWordsWithTheTilesScaledSquares) {
+    EXPECT_TRUE(Read(PressWith(kWordsCrossingUnlike)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScreenReaderOnAScaledScreen,
+                         testing::Values(DesktopKind::BareXvfb),
+                         [](const auto& test) { return NameOf(test.param); });
 
 INSTANTIATE_TEST_SUITE_P(Desktops, ScreenReaderTest,
                          testing::Values(DesktopKind::BareXvfb, DesktopKind::MutterX11),
