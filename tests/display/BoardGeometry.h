@@ -14,6 +14,9 @@ inline constexpr int kControlLeft = 525;
 inline constexpr int kControlTop = 569;
 inline constexpr int kControlWidth = 480;
 inline constexpr int kControlHeight = 146;
+// The About box's client area: 235 x 55 dialog units.
+inline constexpr int kAboutWidth = 353;
+inline constexpr int kAboutHeight = 89;
 
 struct TileSquare {
     int x = 0;

@@ -37,6 +37,10 @@ protected:
 
     double S() const { return std::get<1>(GetParam()).factor; }
     bool Fractional() const { return S() != std::floor(S()); }
+    // A window manager's frame stands in whole pixels of the screen, which at a fractional scale
+    // Qt rounds to its own and back: a framed window's client area may come out a pixel larger
+    // or smaller there.
+    int Slack() const { return Fractional() ? 1 : 0; }
     // An edge of the layout on the screen: each edge from its unscaled place, so that
     // neighbours share theirs.
     int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
@@ -127,12 +131,8 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
     const Rectangle outer = OuterRectangle(*control);
     EXPECT_EQ(outer.left, Scaled(kControlLeft));
     EXPECT_EQ(outer.top, Scaled(kControlTop));
-    // A window manager's frame stands in whole pixels of the screen, which at a fractional
-    // scale Qt rounds to its own and back: the client area may come out a pixel larger or
-    // smaller there.
-    const int slack = Fractional() ? 1 : 0;
-    EXPECT_NEAR(control->width, Scaled(kControlWidth), slack);
-    EXPECT_NEAR(control->height, Scaled(kControlHeight), slack);
+    EXPECT_NEAR(control->width, Scaled(kControlWidth), Slack());
+    EXPECT_NEAR(control->height, Scaled(kControlHeight), Slack());
 
     ASSERT_TRUE(WaitUntil([&] { return Display().InputFocus() == control->id; }, kPatience))
         << "the control window never took the keyboard";
@@ -142,6 +142,33 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
     EXPECT_TRUE(WaitForSquares(&kReversedWords));
     EXPECT_EQ(TilesOffScaledSquares(), "");
     EXPECT_EQ(StackingFaults(), "");
+}
+
+TEST_P(ScaledDesktop, TheAboutBoxTakesTheScaleCentredOverTheControlWindow) {
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::optional<XWindowState> control = Program().ControlWindow();
+            return control && Display().InputFocus() == control->id;
+        },
+        kPatience))
+        << "the control window never took the keyboard";
+    ASSERT_TRUE(OpenSystemMenu("shift+F10"));
+    Input().Key("Up Return"); // from no selection, Up reaches the last entry
+    const auto aboutAtRest = [&]() -> std::optional<XWindowState> {
+        const std::optional<XWindowState> about = Program().Find(MappedWithName("About Vestrel"));
+        const std::optional<XWindowState> owner = Program().ControlWindow();
+        if (!about || !owner)
+            return std::nullopt;
+        const Rectangle box = OuterRectangle(*about), under = OuterRectangle(*owner);
+        const bool centred = std::abs(box.CentreX() - under.CentreX()) <= 1.0 &&
+                             std::abs(box.CentreY() - under.CentreY()) <= 1.0;
+        return centred ? about : std::nullopt;
+    };
+    std::optional<XWindowState> about;
+    ASSERT_TRUE(WaitUntil([&] { return (about = aboutAtRest()).has_value(); }, kPatience))
+        << "no About box centred over the control window";
+    EXPECT_NEAR(about->width, Scaled(kAboutWidth), Slack());
+    EXPECT_NEAR(about->height, Scaled(kAboutHeight), Slack());
 }
 
 INSTANTIATE_TEST_SUITE_P(
