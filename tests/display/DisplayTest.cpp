@@ -53,7 +53,7 @@ void DisplayTest::SetUp() {
     std::filesystem::create_directories(Work());
     std::filesystem::permissions(m_root, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
-    WriteStartPicture(0xE02020, 0x2040E0);
+    WriteStartPicture(kStartTop, kStartBottom);
 }
 
 void DisplayTest::TearDown() {

@@ -43,6 +43,9 @@ protected:
     // The start picture: its top half in one colour, its bottom half in another, so that a
     // flipped or shifted picture shows.
     void WriteStartPicture(std::uint32_t top, std::uint32_t bottom);
+    // The colours of the start picture every test begins with.
+    static constexpr std::uint32_t kStartTop = 0xE02020;
+    static constexpr std::uint32_t kStartBottom = 0x2040E0;
     std::vector<TileLook> StartLooks() const;
 
     // Starts Vestrel and waits until its windows are up and every square shows what the looks

@@ -4,6 +4,7 @@
 #include "support/WaitUntil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -128,16 +129,20 @@ std::vector<std::optional<XWindowState>> VestrelProgram::Tiles() {
     return tiles;
 }
 
-std::string VestrelProgram::TilesOffTheirSquares() {
+std::string VestrelProgram::TilesOffTheirSquares(double scale) {
+    // Each edge from its unscaled place, so that neighbours share theirs.
+    const auto onScreen = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     const std::vector<std::optional<XWindowState>> tiles = Tiles();
     std::string report;
     for (int k = 0; k < kTileCount; ++k) {
         const std::optional<XWindowState>& tile = tiles[static_cast<std::size_t>(k)];
         const TileSquare square = SquareOfTile(k);
+        const int left = onScreen(square.x), top = onScreen(square.y);
+        const int size = onScreen(square.x + kTileSize) - left;
         if (!tile)
             report += "\n  tile " + std::to_string(k) + " has no window";
-        else if (!tile->mapped || tile->x != square.x || tile->y != square.y ||
-                 tile->width != kTileSize || tile->height != kTileSize)
+        else if (!tile->mapped || tile->x != left || tile->y != top || tile->width != size ||
+                 tile->height != size)
             report += "\n  tile " + std::to_string(k) + " is " + (tile->mapped ? "" : "hidden ") +
                       std::to_string(tile->width) + " x " + std::to_string(tile->height) + " at (" +
                       std::to_string(tile->x) + ", " + std::to_string(tile->y) + ")";

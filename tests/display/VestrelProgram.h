@@ -52,7 +52,7 @@ public:
     // has no window.
     std::vector<std::optional<XWindowState>> Tiles();
     // Empty when all 42 tiles are on the screen at their squares, else which are not.
-    std::string TilesOffTheirSquares();
+    std::string TilesOffTheirSquares(double scale = 1);
     // The board as the top tiles' own windows hold it, each in its square, whatever the screen
     // shows: with the screen, it tells a tile that was not painted from a screen that was not
     // brought up to date. None when a tile's picture cannot be read.

@@ -22,14 +22,19 @@ inline const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", 
 
 class OnADesktop : public DisplayTest {
 protected:
-    void StartOn(DesktopKind kind) {
+    // On a scaled desktop the start board's pixels are the test's to judge: the board's looks
+    // are the layout's at scale 1.
+    void StartOn(DesktopKind kind, double scale = 1) {
         // Only the test of the start state refuses shadows over the board, so that they fail
         // that one test, not all.
         AllowShadowsOnTheBoard();
-        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind));
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, scale));
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
         WriteGridFile(Work(), kWords);
-        ASSERT_NO_FATAL_FAILURE(StartVestrel());
+        if (scale == 1)
+            ASSERT_NO_FATAL_FAILURE(StartVestrel());
+        else
+            ASSERT_NO_FATAL_FAILURE(LaunchVestrel(DefaultLaunch()));
         // A person clicks once the program holds the keyboard; until then a loaded window
         // manager may still be framing and placing the control window the click aims at.
         ASSERT_TRUE(WaitUntil(

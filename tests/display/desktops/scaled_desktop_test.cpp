@@ -5,7 +5,6 @@
 #include "OnADesktop.h"
 #include "support/WaitUntil.h"
 
-#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <tuple>
@@ -24,16 +23,8 @@ class ScaledDesktop : public OnADesktop,
 protected:
     void SetUp() override {
         OnADesktop::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartDesktop(std::get<0>(GetParam()), S()));
-        WriteStartPicture(kStartTop, kStartBottom);
-        WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
-        WriteGridFile(Work(), kWords);
-        // The board's pixels are judged here, at the scale.
-        ASSERT_NO_FATAL_FAILURE(LaunchVestrel(DefaultLaunch()));
+        ASSERT_NO_FATAL_FAILURE(StartOn(std::get<0>(GetParam()), S()));
     }
-
-    static constexpr std::uint32_t kStartTop = 0xE02020;
-    static constexpr std::uint32_t kStartBottom = 0x2040E0;
 
     double S() const { return std::get<1>(GetParam()).factor; }
     bool Fractional() const { return S() != std::floor(S()); }
@@ -44,27 +35,6 @@ protected:
     // An edge of the layout on the screen: each edge from its unscaled place, so that
     // neighbours share theirs.
     int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
-
-    // Where the tiles stand on the X server that are not on their scaled squares.
-    std::string TilesOffScaledSquares() {
-        std::ostringstream off;
-        const std::vector<XWindowState> windows = Program().Windows();
-        for (int k = 0; k < kTileCount; ++k) {
-            const auto tile = std::find_if(windows.begin(), windows.end(),
-                                           [&](const auto& w) { return w.role == RoleOfTile(k); });
-            const TileSquare square = SquareOfTile(k);
-            const int left = Scaled(square.x), top = Scaled(square.y);
-            const int size = Scaled(square.x + kTileSize) - left;
-            if (tile == windows.end())
-                off << "\n  tile " << k << " has no window";
-            else if (tile->x != left || tile->y != top || tile->width != size ||
-                     tile->height != size)
-                off << "\n  tile " << k << " is " << tile->width << " x " << tile->height << " at ("
-                    << tile->x << ", " << tile->y << "), not " << size << " x " << size << " at ("
-                    << left << ", " << top << ")";
-        }
-        return off.str();
-    }
 
     // Every pixel of each scaled square in the colour it must show: the start picture's two
     // halves away from where they meet (a fractional scale blends there), or the solid picture
@@ -112,7 +82,8 @@ protected:
 
 TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScaledPlacePresses) {
     std::string off;
-    EXPECT_TRUE(WaitUntil([&] { return (off = TilesOffScaledSquares()).empty(); }, kPatience))
+    EXPECT_TRUE(
+        WaitUntil([&] { return (off = Program().TilesOffTheirSquares(S())).empty(); }, kPatience))
         << off;
     EXPECT_TRUE(WaitForSquares(nullptr));
     // Where the start picture's halves meet: at a whole-number scale pixel for pixel, at a
@@ -134,24 +105,15 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
     EXPECT_NEAR(control->width, Scaled(kControlWidth), Slack());
     EXPECT_NEAR(control->height, Scaled(kControlHeight), Slack());
 
-    ASSERT_TRUE(WaitUntil([&] { return Display().InputFocus() == control->id; }, kPatience))
-        << "the control window never took the keyboard";
     WriteGridFile(Work(), kReversedWords);
     const ScreenPoint press = PointOnButton(*control, kUpdateScreenButton, std::nullopt, S());
     Input().Click(press.x, press.y);
     EXPECT_TRUE(WaitForSquares(&kReversedWords));
-    EXPECT_EQ(TilesOffScaledSquares(), "");
+    EXPECT_EQ(Program().TilesOffTheirSquares(S()), "");
     EXPECT_EQ(StackingFaults(), "");
 }
 
 TEST_P(ScaledDesktop, TheAboutBoxTakesTheScaleCentredOverTheControlWindow) {
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            const std::optional<XWindowState> control = Program().ControlWindow();
-            return control && Display().InputFocus() == control->id;
-        },
-        kPatience))
-        << "the control window never took the keyboard";
     ASSERT_TRUE(OpenSystemMenu("shift+F10"));
     Input().Key("Up Return"); // from no selection, Up reaches the last entry
     const auto aboutAtRest = [&]() -> std::optional<XWindowState> {
