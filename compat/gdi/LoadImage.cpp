@@ -2,17 +2,14 @@
 
 #include "BitmapLoader.h"
 #include "DibImage.h"
+#include "ScaledPictures.h"
 
 #include <new>
 
-HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
-    // Only what the board asks for is offered: a bitmap file at its own size, as a DIB section
-    // or not (every bitmap here is device-independent).
-    constexpr UINT kOfferedFlags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
-    if (name == nullptr || type != IMAGE_BITMAP || cx != 0 || cy != 0 ||
-        (fuLoad & LR_LOADFROMFILE) == 0 || (fuLoad & ~kOfferedFlags) != 0)
-        return nullptr;
-    BitmapLoadResult loaded = LoadBitmapFile(name);
+namespace {
+
+HANDLE LoadDib(const std::string& path) {
+    BitmapLoadResult loaded = LoadBitmapFile(path);
     if (!loaded.image)
         return nullptr;
     // Memory running out is a failed load, as it is while decoding.
@@ -21,4 +18,21 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+} // namespace
+
+HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad) {
+    // Only what the board asks for is offered: a bitmap file at its own size, as a DIB section
+    // or not (every bitmap here is device-independent).
+    constexpr UINT kOfferedFlags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
+    if (name == nullptr || type != IMAGE_BITMAP || cx != 0 || cy != 0 ||
+        (fuLoad & LR_LOADFROMFILE) == 0 || (fuLoad & ~kOfferedFlags) != 0)
+        return nullptr;
+    // On a scaled screen a picture made for the scale shows sharper than the picture enlarged;
+    // one that does not load leaves the picture itself to load.
+    for (const std::string& scaled : PicturesMadeForScale(name, PictureScale()))
+        if (HANDLE hImage = LoadDib(scaled))
+            return hImage;
+    return LoadDib(name);
 }

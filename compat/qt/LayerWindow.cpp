@@ -8,7 +8,6 @@
 #include <QAccessible>
 #include <QImage>
 #include <QPainter>
-#include <cmath>
 #include <utility>
 
 LayerWindow::LayerWindow(HWND hWnd, Qt::WindowFlags flags) : QWidget(nullptr, flags), m_hWnd(hWnd) {
@@ -35,13 +34,18 @@ void LayerWindow::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), QColor::fromRgb(kDialogFaceColour));
         return;
     }
-    const QImage image(reinterpret_cast<const uchar*>(r->surface.pixels.data()), r->surface.width,
-                       r->surface.height, r->surface.width * 4, QImage::Format_RGB32);
-    // On a scaled screen the picture fills the window: at a whole-number scale pixel for pixel,
-    // at a fractional one smoothly, where whole pixels would come out of uneven sizes.
+    QImage image(reinterpret_cast<const uchar*>(r->surface.pixels.data()), r->surface.width,
+                 r->surface.height, r->surface.width * 4, QImage::Format_RGB32);
+    // The surface is painted at the screen's pixels and shown pixel for pixel. One painted for
+    // another scale (the window went to another screen) is shown scaled, smoothly, until the
+    // layer has painted it anew for this one.
+    image.setDevicePixelRatio(r->deviceScale);
     const qreal ratio = devicePixelRatioF();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
-    painter.drawImage(0, 0, image);
+    if (r->deviceScale != ratio) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        WindowSystem::Instance().SetDeviceScale(m_hWnd, ratio);
+    }
+    painter.drawImage(QPointF(0, 0), image);
 }
 
 // Qt reports no change of a window's title to screen readers, and these texts are not Qt's own

@@ -10,6 +10,7 @@
 #include "LayerButton.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
+#include "ScaledPictures.h"
 #include "SharedIcon.h"
 #include "WindowSystem.h"
 #include "X11Keyboard.h"
@@ -181,6 +182,8 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     font.setPointSize(8);
     QApplication::setFont(font);
     m_app->installEventFilter(this);
+    // Pictures made for the screen's scale are taken where there are some (ScaledPictures.h).
+    SetPictureScale(m_app->devicePixelRatio());
     // Asked only once a screen reader (or the bridge's variable) has switched the bridge on.
     QAccessible::installFactory(&LayerAccessible::Create);
     System().SetBackend(this);
@@ -218,6 +221,7 @@ void QtWindowBackend::WindowCreated(HWND hWnd) {
             window->setWindowRole(
                 QString::fromLatin1(hWnd->object->GetRuntimeClass()->m_lpszClassName));
         window->setFocusPolicy(Qt::StrongFocus);
+        System().SetDeviceScale(hWnd, window->devicePixelRatioF());
         // The layer says which window is active; a window manager must not hand the keyboard
         // to each owned window as it maps.
         if (hWnd->owner != nullptr)

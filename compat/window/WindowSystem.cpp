@@ -5,6 +5,7 @@
 #include "WindowBackend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -165,6 +166,17 @@ void WindowSystem::TakeRect(WindowRecord& r, const CRect& rect) {
     if (resized) {
         r.surface = PixelImage{};
         Invalidate(&r, true);
+    }
+}
+
+void WindowSystem::SetDeviceScale(HWND hWnd, double scale) {
+    WindowRecord* r = Record(hWnd);
+    if (r == nullptr || r->deviceScale == scale)
+        return;
+    r->deviceScale = scale;
+    if (!r->surface.empty()) {
+        r->surface = PixelImage{};
+        Invalidate(r, true);
     }
 }
 
@@ -395,8 +407,8 @@ PixelImage& WindowSystem::BeginPaint(HWND hWnd) {
 // its template's size and placed at 60 x 60 before it ever paints, and making 42 surfaces of
 // the template's size only to drop them slows the start down noticeably.
 PixelImage& WindowSystem::SurfaceOf(WindowRecord& r) {
-    const int width = std::max(0, r.rect.Width());
-    const int height = std::max(0, r.rect.Height());
+    const int width = std::max(0, static_cast<int>(std::lround(r.rect.Width() * r.deviceScale)));
+    const int height = std::max(0, static_cast<int>(std::lround(r.rect.Height() * r.deviceScale)));
     if (r.surface.width != width || r.surface.height != height)
         r.surface.resize(width, height, kDialogFaceColour);
     return r.surface;

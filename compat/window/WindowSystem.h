@@ -43,6 +43,9 @@ struct WindowRecord {
     bool invalid = false;
     bool erase = false;
     PixelImage surface; // the client area as last painted; empty until the first paint
+    // The screen's pixels per pixel of rect where the window is shown: the surface is painted at
+    // the screen's pixels, so that a scaled screen shows a picture made for its scale sharply.
+    double deviceScale = 1;
     HICON bigIcon = nullptr;
     HICON smallIcon = nullptr;
     std::unique_ptr<CMenu> systemMenu;
@@ -77,6 +80,8 @@ public:
     void SetVisible(HWND hWnd, bool visible);
     void SetEnabled(HWND hWnd, bool enabled);
     void SetIconic(HWND hWnd, bool iconic);
+    // The window is shown on a screen of that scale; a window painted before is painted anew.
+    void SetDeviceScale(HWND hWnd, double scale);
     // Raises a top-level window, and the windows it owns above it, to the top.
     void BringToTop(HWND hWnd);
     void Activate(HWND hWnd);

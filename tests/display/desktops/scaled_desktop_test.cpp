@@ -3,9 +3,12 @@
 #include "BoardGeometry.h"
 #include "ControlButtons.h"
 #include "OnADesktop.h"
+#include "support/BmpWriter.h"
 #include "support/WaitUntil.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -16,6 +19,7 @@ using ::PrintTo;
 struct Scale {
     const char* name;
     double factor;
+    const char* pictureSuffix; // of the pictures made for the scale
 };
 
 class ScaledDesktop : public OnADesktop,
@@ -36,33 +40,25 @@ protected:
     // neighbours share theirs.
     int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
 
-    // Every pixel of each scaled square in the colour it must show: the start picture's two
-    // halves away from where they meet (a fractional scale blends there), or the solid picture
-    // of the square's top tile's letter. Neighbours differ in colour, so a gap, an overlap or a
-    // tile of the across word on top shows.
-    std::string SquaresMismatch(const std::array<std::string, 6>* words) {
+    // The colour a pixel of tile k's square must show, the pixel counted from the square's
+    // top left in the screen's pixels; none where any colour will do.
+    using SquarePixel = std::function<std::optional<std::uint32_t>(int k, int x, int y)>;
+
+    // Every pixel of the scaled squares where their top tiles lie, against what each must show.
+    std::string SquaresMismatch(const SquarePixel& expected) {
         const ScreenImage screen = Desktop().Capture(0, 0, Scaled(kControlLeft), Scaled(520));
-        const std::vector<int> tops = TopTilesOfSquares();
         std::ostringstream faults;
-        for (int k : tops) {
+        for (int k : TopTilesOfSquares()) {
             const TileSquare square = SquareOfTile(k);
             const int left = Scaled(square.x), top = Scaled(square.y);
             const int right = Scaled(square.x + kTileSize), bottom = Scaled(square.y + kTileSize);
-            const int middle = Scaled(square.y + kTileSize / 2);
-            const char letter =
-                words ? (*words)[static_cast<std::size_t>(k / 7)][static_cast<std::size_t>(k % 7)]
-                      : ' ';
             int wrong = 0;
             std::uint32_t first = 0;
             for (int y = top; y < bottom; ++y)
                 for (int x = left; x < right; ++x) {
-                    if (!words && Fractional() && std::abs(y - middle) <= 1)
-                        continue;
-                    const std::uint32_t expected = words        ? LetterColour(letter)
-                                                   : y < middle ? kStartTop
-                                                                : kStartBottom;
+                    const std::optional<std::uint32_t> colour = expected(k, x - left, y - top);
                     const std::uint32_t seen = screen.At(x, y);
-                    if (seen != expected && wrong++ == 0)
+                    if (colour && seen != *colour && wrong++ == 0)
                         first = seen;
                 }
             if (wrong > 0)
@@ -72,11 +68,31 @@ protected:
         return faults.str();
     }
 
-    testing::AssertionResult WaitForSquares(const std::array<std::string, 6>* words) {
+    testing::AssertionResult WaitForSquares(const SquarePixel& expected) {
         std::string faults;
-        if (WaitUntil([&] { return (faults = SquaresMismatch(words)).empty(); }, kPatience))
+        if (WaitUntil([&] { return (faults = SquaresMismatch(expected)).empty(); }, kPatience))
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the scaled squares show wrongly:" << faults;
+    }
+
+    // The start picture's two halves away from where they meet (a fractional scale blends
+    // there). Neighbours differ in colour, so a gap or an overlap shows.
+    SquarePixel StartPicture() const {
+        const int middle = Scaled(kTileSize / 2);
+        return [this, middle](int, int, int y) -> std::optional<std::uint32_t> {
+            if (Fractional() && std::abs(y - middle) <= 1)
+                return std::nullopt;
+            return y < middle ? kStartTop : kStartBottom;
+        };
+    }
+
+    // Each square in the solid colour of its top tile's letter, so that a tile of the across
+    // word on top shows too.
+    static SquarePixel LettersOf(const std::array<std::string, 6>& words) {
+        return [&words](int k, int, int) -> std::optional<std::uint32_t> {
+            return LetterColour(
+                words[static_cast<std::size_t>(k / 7)][static_cast<std::size_t>(k % 7)]);
+        };
     }
 };
 
@@ -85,7 +101,7 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
     EXPECT_TRUE(
         WaitUntil([&] { return (off = Program().TilesOffTheirSquares(S())).empty(); }, kPatience))
         << off;
-    EXPECT_TRUE(WaitForSquares(nullptr));
+    EXPECT_TRUE(WaitForSquares(StartPicture()));
     // Where the start picture's halves meet: at a whole-number scale pixel for pixel, at a
     // fractional one smoothly, with a blend of the two colours between them.
     const int middle = Scaled(SquareOfTile(0).y + kTileSize / 2);
@@ -108,7 +124,7 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
     WriteGridFile(Work(), kReversedWords);
     const ScreenPoint press = PointOnButton(*control, kUpdateScreenButton, std::nullopt, S());
     Input().Click(press.x, press.y);
-    EXPECT_TRUE(WaitForSquares(&kReversedWords));
+    EXPECT_TRUE(WaitForSquares(LettersOf(kReversedWords)));
     EXPECT_EQ(Program().TilesOffTheirSquares(S()), "");
     EXPECT_EQ(StackingFaults(), "");
 }
@@ -133,11 +149,37 @@ TEST_P(ScaledDesktop, TheAboutBoxTakesTheScaleCentredOverTheControlWindow) {
     EXPECT_NEAR(about->height, Scaled(kAboutHeight), Slack());
 }
 
+// Letter pictures made for the scale, beside the 96-DPI ones, show every one of their pixels: a
+// checkerboard of single pixels in the letter's colour and black is seen as such on the screen.
+TEST_P(ScaledDesktop, LetterPicturesMadeForTheScaleShowEveryPixelOfTheirs) {
+    const int side = Scaled(kTileSize);
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const std::uint32_t colour = LetterColour(letter);
+        std::filesystem::path name = LetterPictureName(letter);
+        name.replace_extension();
+        name += std::string(std::get<1>(GetParam()).pictureSuffix) + ".bmp";
+        WriteBytesToFile(Work() / name, MakeBmpFrom(side, side, [colour](int x, int y) {
+                             return (x + y) % 2 ? 0u : colour;
+                         }));
+    }
+    const std::optional<XWindowState> control = Control();
+    ASSERT_TRUE(control);
+    const ScreenPoint press = PointOnButton(*control, kUpdateScreenButton, std::nullopt, S());
+    Input().Click(press.x, press.y);
+    EXPECT_TRUE(WaitForSquares([](int k, int x, int y) -> std::optional<std::uint32_t> {
+        return (x + y) % 2
+                   ? 0u
+                   : LetterColour(
+                         kWords[static_cast<std::size_t>(k / 7)][static_cast<std::size_t>(k % 7)]);
+    }));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Desktops, ScaledDesktop,
     testing::Combine(testing::Values(DesktopKind::BareXvfb, DesktopKind::Openbox,
                                      DesktopKind::MutterX11, DesktopKind::KWinX11),
-                     testing::Values(Scale{"Double", 2.0}, Scale{"OneAndAHalf", 1.5})),
+                     testing::Values(Scale{"Double", 2.0, "@2x"},
+                                     Scale{"OneAndAHalf", 1.5, "@1.5x"})),
     [](const testing::TestParamInfo<std::tuple<DesktopKind, Scale>>& p) {
         return NameOf(std::get<0>(p.param)) + std::get<1>(p.param).name;
     });
