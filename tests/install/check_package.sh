@@ -33,7 +33,7 @@ done
 # Each entry as "mode owner path", sorted by path: a folder's entry ends with /, a link's
 # names its target.
 contents=$(dpkg-deb --contents "$deb" | awk '{ $3 = $4 = $5 = ""; print }' |
-  sed -E 's/ +/ /g; s| \./| /|' | sort -k3)
+  sed -E 's/ +/ /g; s| \./| /|' | LC_ALL=C sort -k3)
 if ! diff -u "$expected" - <<<"$contents"; then
   fail "the package does not hold the files of $expected (above: - expected, + found)"
 fi

@@ -125,6 +125,17 @@ TEST_F(Launcher, NeverReplacesWhatIsAlreadyInTheBoardFolder) {
     EXPECT_EQ(fs::read_symlink(DefaultBoardFolder() / "StartN.bmp"), "elsewhere.bmp");
     // The other 25 pictures are filled in all the same.
     EXPECT_EQ(PicturesNotAsInstalled(DefaultBoardFolder(), {"A_buk.bmp", "StartN.bmp"}), "");
+    // So are those made for scaled screens, older than a picture of the user's, which Vestrel
+    // then shows at every scale, and not older than an installed one, which they stand in for.
+    const auto timeOf = [this](const char* name) {
+        return fs::last_write_time(DefaultBoardFolder() / name);
+    };
+    EXPECT_EQ(ReadFile(DefaultBoardFolder() / "A_buk@2x.bmp"),
+              ReadFile(kPictureFolder / "A_buk@2x.bmp"));
+    EXPECT_LT(timeOf("A_buk@2x.bmp"), timeOf("A_buk.bmp"));
+    for (const char* scaled :
+         {"B_buk@1.25x.bmp", "B_buk@1.5x.bmp", "B_buk@1.75x.bmp", "B_buk@2x.bmp", "B_buk@3x.bmp"})
+        EXPECT_GE(timeOf(scaled), timeOf("B_buk.bmp")) << scaled;
 }
 
 struct RefusalCase {

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const QColor kLetterFace(0xF2, 0xE6, 0xC8);
@@ -17,27 +20,28 @@ constexpr qreal kPixelSize = 44;
 
 } // namespace
 
-LetterTilePainter::LetterTilePainter(QFont font) : m_font(std::move(font)) {
-    m_font.setPixelSize(static_cast<int>(kPixelSize));
+LetterTilePainter::LetterTilePainter(QFont font, double scale)
+    : m_side(static_cast<int>(std::lround(kSize * scale))),
+      m_line(std::max(1, static_cast<int>(std::lround(scale)))), m_font(std::move(font)) {
+    m_font.setPixelSize(static_cast<int>(std::lround(kPixelSize * scale)));
     m_font.setBold(true);
     // Hinting would snap the glyphs to the pixel grid differently from letter to letter.
     m_font.setHintingPreference(QFont::PreferNoHinting);
 }
 
 QImage LetterTilePainter::Face(QColor face) const {
-    QImage image(kSize, kSize, QImage::Format_RGB32);
-    image.fill(face);
+    const int side = m_side, line = m_line;
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(kEdge);
     QPainter painter(&image);
-    // A one-pixel outline, then a bevel inside it: lighter along the top and left, darker along
-    // the bottom and right, as if the tile were lit from the top left.
-    painter.setPen(kEdge);
-    painter.drawRect(0, 0, kSize - 1, kSize - 1);
-    painter.setPen(face.lighter(108));
-    painter.drawLine(1, 1, kSize - 3, 1);
-    painter.drawLine(1, 1, 1, kSize - 3);
-    painter.setPen(face.darker(118));
-    painter.drawLine(1, kSize - 2, kSize - 2, kSize - 2);
-    painter.drawLine(kSize - 2, 1, kSize - 2, kSize - 2);
+    // An outline, then a bevel inside it: lighter along the top and left, darker along the
+    // bottom and right, as if the tile were lit from the top left. Whole pixels wide at every
+    // size, so the edge stays crisp.
+    painter.fillRect(line, line, side - 2 * line, side - 2 * line, face);
+    painter.fillRect(line, line, side - 3 * line, line, face.lighter(108));
+    painter.fillRect(line, line, line, side - 3 * line, face.lighter(108));
+    painter.fillRect(line, side - 2 * line, side - 2 * line, line, face.darker(118));
+    painter.fillRect(side - 2 * line, line, line, side - 2 * line, face.darker(118));
     return image;
 }
 
@@ -49,7 +53,7 @@ QImage LetterTilePainter::Letter(char upper) const {
     // capital height centred, so that a Q's tail hangs below the line as it does in print.
     const QRectF ink = glyph.boundingRect();
     const qreal capHeight = QFontMetricsF(m_font).capHeight();
-    const qreal centre = kSize / 2.0;
+    const qreal centre = m_side / 2.0;
     glyph.translate(centre - ink.center().x(), centre + capHeight / 2);
 
     QPainter painter(&image);

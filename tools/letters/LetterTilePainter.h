@@ -4,13 +4,15 @@
 #include <QImage>
 
 // Paints the board's pictures: a 60 by 60 tile face with a thin darker edge, so that tiles side
-// by side read as separate tiles, and either a bold capital centred on it or nothing at all.
+// by side read as separate tiles, and either a bold capital centred on it or nothing at all. For
+// a screen scaled by s the same picture is painted s times as large, with the detail that size
+// holds rather than enlarged.
 class LetterTilePainter {
 public:
     static constexpr int kSize = 60;
 
     // The font is scaled to the tile; its family and weight are kept.
-    explicit LetterTilePainter(QFont font);
+    explicit LetterTilePainter(QFont font, double scale = 1);
 
     // upper: 'A' to 'Z'.
     QImage Letter(char upper) const;
@@ -21,5 +23,7 @@ public:
 private:
     QImage Face(QColor face) const;
 
+    int m_side; // the picture's width and height
+    int m_line; // the width of the edge and of the bevel inside it
     QFont m_font;
 };

@@ -2,6 +2,7 @@
 // StartN.bmp, into FOLDER (the current folder without one).
 #include "LetterTilePainter.h"
 
+#include "ScaledPictures.h"
 #include "board/LetterPictures.h"
 
 #include <QBuffer>
@@ -25,7 +26,9 @@ constexpr const char* kUsage =
     "Usage: vestrel-letters [FOLDER]\n"
     "Writes the letter board's pictures A_buk.bmp to Z_buk.bmp (a bold capital on a tile)\n"
     "and StartN.bmp (a blank tile) into FOLDER, or into the current folder without one,\n"
-    "replacing files of those names. Each is a 60 x 60 24-bit Windows bitmap.\n"
+    "replacing files of those names. Each is a 60 x 60 24-bit Windows bitmap. Beside each\n"
+    "it writes the same picture made for the scales of scaled screens, 1.25, 1.5, 1.75, 2\n"
+    "and 3, named by the scale (A_buk@2x.bmp is 120 x 120), which Vestrel shows there.\n"
     "Exit status: 0 when all are written, 1 when one cannot be, 2 on bad usage.\n";
 
 struct Arguments {
@@ -78,10 +81,25 @@ bool WritePicture(const QImage& picture, const QString& path) {
     return true;
 }
 
-QString LetterPictureName(char lower) {
+std::string LetterPictureName(char lower) {
     CString name;
     LetterToBitmapName(name, lower);
-    return QString::fromLatin1(name.c_str());
+    return name.c_str();
+}
+
+// The 27 pictures at one scale, each name with the scale's suffix unless the scale is 1.
+bool WritePicturesAtScale(const QFont& font, double scale, const QDir& folder) {
+    const LetterTilePainter painter(font, scale);
+    const auto path = [&](const std::string& name) {
+        return folder.filePath(
+            QString::fromStdString(scale == 1 ? name : ScaledPictureName(name, scale)));
+    };
+    for (char lower = 'a'; lower <= 'z'; ++lower) {
+        const char upper = static_cast<char>(lower - 'a' + 'A');
+        if (!WritePicture(painter.Letter(upper), path(LetterPictureName(lower))))
+            return false;
+    }
+    return WritePicture(painter.Blank(), path(kStartPictureName));
 }
 
 int WriteAllPictures(const QDir& folder) {
@@ -90,14 +108,14 @@ int WriteAllPictures(const QDir& folder) {
         std::fprintf(stderr, "vestrel-letters: cannot load the font %s\n", VESTREL_LETTER_FONT);
         return kWriteFailed;
     }
-    const LetterTilePainter painter(QFont(QFontDatabase::applicationFontFamilies(fontId).first()));
-    for (char lower = 'a'; lower <= 'z'; ++lower) {
-        const char upper = static_cast<char>(lower - 'a' + 'A');
-        if (!WritePicture(painter.Letter(upper), folder.filePath(LetterPictureName(lower))))
-            return kWriteFailed;
-    }
-    if (!WritePicture(painter.Blank(), folder.filePath(kStartPictureName)))
+    const QFont font(QFontDatabase::applicationFontFamilies(fontId).first());
+    // The pictures for the scales come after the pictures themselves: Vestrel takes one made
+    // for a scale only where it is not older than the picture it stands in for.
+    if (!WritePicturesAtScale(font, 1, folder))
         return kWriteFailed;
+    for (const double scale : kPictureScales)
+        if (!WritePicturesAtScale(font, scale, folder))
+            return kWriteFailed;
     return kWritten;
 }
 

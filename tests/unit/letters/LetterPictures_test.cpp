@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -18,6 +19,30 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSize = 60;
+
+// The pictures made for scaled screens, by the scales desktops offer, beside the 96-DPI ones.
+struct PictureSet {
+    const char* suffix;
+    double scale;
+    int Side() const { return static_cast<int>(std::lround(kSize * scale)); }
+};
+constexpr PictureSet kPictureSets[] = {{"", 1},          {"@1.25x", 1.25}, {"@1.5x", 1.5},
+                                       {"@1.75x", 1.75}, {"@2x", 2},       {"@3x", 3}};
+
+std::vector<std::string> PictureNames(const PictureSet& set) {
+    std::vector<std::string> names = BoardPictureNames();
+    for (std::string& name : names)
+        name.insert(name.size() - 4, set.suffix);
+    return names;
+}
+
+std::set<std::string> AllPictureNames() {
+    std::set<std::string> all;
+    for (const PictureSet& set : kPictureSets)
+        for (const std::string& name : PictureNames(set))
+            all.insert(name);
+    return all;
+}
 
 CapturedRun RunLetters(std::vector<std::string> arguments) {
     return RunCapturingOutput(VESTREL_LETTERS_EXE, std::move(arguments));
@@ -32,9 +57,10 @@ std::set<std::string> FilesIn(const fs::path& folder) {
 
 // Loads every board picture from the folder as the board does; fails the test for any that
 // does not load.
-std::vector<BitmapLoadResult> LoadBoardPictures(const fs::path& folder) {
+std::vector<BitmapLoadResult> LoadBoardPictures(const fs::path& folder,
+                                                const PictureSet& set = kPictureSets[0]) {
     std::vector<BitmapLoadResult> pictures;
-    for (const std::string& name : BoardPictureNames()) {
+    for (const std::string& name : PictureNames(set)) {
         BitmapLoadResult loaded = LoadBitmapFile((folder / name).string());
         EXPECT_TRUE(loaded.image) << name << ": " << loaded.error;
         pictures.push_back(std::move(loaded));
@@ -44,17 +70,17 @@ std::vector<BitmapLoadResult> LoadBoardPictures(const fs::path& folder) {
 
 // The box around the dark pixels inside the tile's edge: the letter's ink.
 struct InkBox {
-    int left = kSize, top = kSize, right = -1, bottom = -1;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
     bool empty() const { return right < 0; }
     double centreX() const { return (left + right) / 2.0; }
     double centreY() const { return (top + bottom) / 2.0; }
 };
 
-InkBox InkOf(const PixelImage& image) {
-    constexpr int kEdge = 2;
+InkBox InkOf(const PixelImage& image, double scale) {
+    const int edge = 2 * std::max(1, static_cast<int>(std::lround(scale)));
     InkBox box;
-    for (int y = kEdge; y < kSize - kEdge; ++y) {
-        for (int x = kEdge; x < kSize - kEdge; ++x) {
+    for (int y = edge; y < image.height - edge; ++y) {
+        for (int x = edge; x < image.width - edge; ++x) {
             const std::uint32_t rgb = image.at(x, y);
             const std::uint32_t brightest =
                 std::max({(rgb >> 16) & 0xFFu, (rgb >> 8) & 0xFFu, rgb & 0xFFu});
@@ -71,47 +97,62 @@ InkBox InkOf(const PixelImage& image) {
 
 using LetterPictures = ScratchFolder;
 
-TEST_F(LetterPictures, WritesTheBoardsPicturesAs60By60TwentyFourBitBitmapsThatAllDiffer) {
+TEST_F(LetterPictures,
+       WritesTheBoardsPicturesAs60By60TwentyFourBitBitmapsThatAllDifferAndTheSameAtEachScale) {
     const CapturedRun run = RunLetters({});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
 
-    const std::vector<std::string> names = BoardPictureNames();
-    EXPECT_EQ(FilesIn(Folder()), std::set<std::string>(names.begin(), names.end()));
-    const std::vector<BitmapLoadResult> pictures = LoadBoardPictures(Folder());
-    ASSERT_FALSE(HasFailure());
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        EXPECT_EQ(pictures[i].image.value().width, kSize);
-        EXPECT_EQ(pictures[i].image.value().height, kSize);
-        EXPECT_EQ(pictures[i].bitsPerPixel, 24);
-        for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(pictures[i].image.value().pixels, pictures[j].image.value().pixels)
-                << "the same picture as " << names[j];
+    EXPECT_EQ(FilesIn(Folder()), AllPictureNames());
+    for (const PictureSet& set : kPictureSets) {
+        SCOPED_TRACE(set.scale);
+        const std::vector<std::string> names = PictureNames(set);
+        const std::vector<BitmapLoadResult> pictures = LoadBoardPictures(Folder(), set);
+        ASSERT_FALSE(HasFailure());
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(pictures[i].image.value().width, set.Side());
+            EXPECT_EQ(pictures[i].image.value().height, set.Side());
+            EXPECT_EQ(pictures[i].bitsPerPixel, 24);
+            for (std::size_t j = 0; j < i; ++j)
+                EXPECT_NE(pictures[i].image.value().pixels, pictures[j].image.value().pixels)
+                    << "the same picture as " << names[j];
+        }
+        // Vestrel shows one made for a scale only where it is not older than the picture.
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_GE(fs::last_write_time(names[i]), fs::last_write_time(BoardPictureNames()[i]))
+                << names[i];
     }
 }
 
 // A capital that reads at a glance: tall, clear of the tile's edge, centred across, and standing
-// on the same line as every other capital, with that line's band centred down the tile.
+// on the same line as every other capital, with that line's band centred down the tile; at every
+// scale in proportion.
 TEST_F(LetterPictures, CapitalsAreLargeCentredAndOnOneLineAndTheStartPictureIsBlank) {
     ASSERT_EQ(RunLetters({}).exitCode, 0);
-    const std::vector<BitmapLoadResult> pictures = LoadBoardPictures(Folder());
-    ASSERT_FALSE(HasFailure());
+    for (const PictureSet& set : kPictureSets) {
+        SCOPED_TRACE(set.scale);
+        const double s = set.scale;
+        const int side = set.Side();
+        const std::vector<BitmapLoadResult> pictures = LoadBoardPictures(Folder(), set);
+        ASSERT_FALSE(HasFailure());
 
-    const InkBox blank = InkOf(pictures.back().image.value());
-    EXPECT_TRUE(blank.empty()) << "StartN.bmp has ink from (" << blank.left << ", " << blank.top
-                               << ") to (" << blank.right << ", " << blank.bottom << ")";
-    const InkBox h = InkOf(pictures['H' - 'A'].image.value());
-    EXPECT_NEAR(h.centreY(), (kSize - 1) / 2.0, 1.0) << "the capitals' band is off centre";
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        SCOPED_TRACE(std::string(1, letter));
-        const InkBox ink = InkOf(pictures[static_cast<std::size_t>(letter - 'A')].image.value());
-        ASSERT_FALSE(ink.empty());
-        EXPECT_GE(ink.bottom - ink.top + 1, 28);
-        EXPECT_GE(std::min(ink.left, ink.top), 4);
-        EXPECT_LE(std::max(ink.right, ink.bottom), kSize - 5);
-        EXPECT_NEAR(ink.centreX(), (kSize - 1) / 2.0, 1.5);
-        EXPECT_NEAR(ink.top, h.top, 2);
+        const InkBox blank = InkOf(pictures.back().image.value(), s);
+        EXPECT_TRUE(blank.empty()) << "StartN has ink from (" << blank.left << ", " << blank.top
+                                   << ") to (" << blank.right << ", " << blank.bottom << ")";
+        const InkBox h = InkOf(pictures['H' - 'A'].image.value(), s);
+        EXPECT_NEAR(h.centreY(), (side - 1) / 2.0, s) << "the capitals' band is off centre";
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            SCOPED_TRACE(std::string(1, letter));
+            const InkBox ink =
+                InkOf(pictures[static_cast<std::size_t>(letter - 'A')].image.value(), s);
+            ASSERT_FALSE(ink.empty());
+            EXPECT_GE(ink.bottom - ink.top + 1, 28 * s);
+            EXPECT_GE(std::min(ink.left, ink.top), 4 * s);
+            EXPECT_LE(std::max(ink.right, ink.bottom), side - 5 * s);
+            EXPECT_NEAR(ink.centreX(), (side - 1) / 2.0, 1.5 * s);
+            EXPECT_NEAR(ink.top, h.top, 2 * s);
+        }
     }
 }
 
@@ -134,7 +175,7 @@ TEST_F(LetterPictures, WritesIntoTheNamedFolderReplacingOldPictures) {
 
         const CapturedRun run = RunLetters(c.arguments);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(FilesIn(c.folder).size(), BoardPictureNames().size());
+        EXPECT_EQ(FilesIn(c.folder), AllPictureNames());
         LoadBoardPictures(c.folder);
     }
     EXPECT_FALSE(fs::exists("A_buk.bmp")) << "the current folder got pictures too";
