@@ -149,6 +149,24 @@ TEST_P(ScaledDesktop, TheAboutBoxTakesTheScaleCentredOverTheControlWindow) {
     EXPECT_NEAR(about->height, Scaled(kAboutHeight), Slack());
 }
 
+// The box that says the grid file is missing, as Qt lays it out for the program's 8-point text
+// on a 96-DPI screen: 226 x 84. On a scaled screen it is the same box, the scale times as large.
+constexpr int kNotFoundBoxWidth = 226;
+constexpr int kNotFoundBoxHeight = 84;
+
+TEST_P(ScaledDesktop, AMessageBoxTakesTheScale) {
+    std::filesystem::remove(Work() / "outfile05.txt");
+    const std::optional<XWindowState> control = Control();
+    ASSERT_TRUE(control);
+    const ScreenPoint press = PointOnButton(*control, kUpdateScreenButton, std::nullopt, S());
+    Input().Click(press.x, press.y);
+    const std::optional<XWindowState> box = Program().WaitForMessageBox();
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_EQ(box->messageText, "outfile05.txt was not found.");
+    EXPECT_NEAR(box->width, Scaled(kNotFoundBoxWidth), Slack());
+    EXPECT_NEAR(box->height, Scaled(kNotFoundBoxHeight), Slack());
+}
+
 // Letter pictures made for the scale, beside the 96-DPI ones, show every one of their pixels: a
 // checkerboard of single pixels in the letter's colour and black is seen as such on the screen.
 TEST_P(ScaledDesktop, LetterPicturesMadeForTheScaleShowEveryPixelOfTheirs) {
