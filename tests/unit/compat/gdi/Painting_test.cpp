@@ -47,6 +47,18 @@ PixelImage StretchOntoTile(const PixelImage& source, double scale = 1) {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
+// Every pixel of the tile against the colour it must have; the first few that differ are named.
+testing::AssertionResult Shows(const PixelImage& tile, const PixelRule& expected) {
+    int wrong = 0;
+    testing::AssertionResult result = testing::AssertionFailure();
+    for (int y = 0; y < tile.height; ++y)
+        for (int x = 0; x < tile.width; ++x)
+            if (tile.at(x, y) != (0xFF000000u | expected(x, y)) && ++wrong <= 3)
+                result << "\n  pixel (" << x << ", " << y << ") is " << std::hex << tile.at(x, y)
+                       << std::dec;
+    return wrong == 0 ? testing::AssertionSuccess() : (result << "\n  " << wrong << " wrong");
+}
+
 struct StretchCase {
     const char* name;
     int width, height;
@@ -59,14 +71,7 @@ class Stretch : public ::testing::TestWithParam<StretchCase> {};
 // Nearest-pixel scaling: no pixel of the tile may hold a colour that is not in the picture.
 TEST_P(Stretch, TakesTheNearestPixelWithoutSmoothing) {
     const StretchCase& c = GetParam();
-    const PixelImage tile = StretchOntoTile(Picture(c.width, c.height, c.source));
-    int wrong = 0;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 60; ++x)
-            if (tile.at(x, y) != (0xFF000000u | c.expectedOnTile(x, y)) && ++wrong <= 3)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
-                              << tile.at(x, y);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(Shows(StretchOntoTile(Picture(c.width, c.height, c.source)), c.expectedOnTile));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,14 +108,8 @@ PixelRule Checkerboard(int cell) {
 // pixel at a whole-number scale.
 TEST_P(StretchOnAScaledScreen, DrawsAtTheScreensPixels) {
     const ScaledStretchCase& c = GetParam();
-    const PixelImage tile = StretchOntoTile(Picture(c.width, c.height, c.source), c.scale);
-    int wrong = 0;
-    for (int y = 0; y < tile.height; ++y)
-        for (int x = 0; x < tile.width; ++x)
-            if (tile.at(x, y) != (0xFF000000u | c.expectedOnScreen(x, y)) && ++wrong <= 3)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
-                              << tile.at(x, y);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(
+        Shows(StretchOntoTile(Picture(c.width, c.height, c.source), c.scale), c.expectedOnScreen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
