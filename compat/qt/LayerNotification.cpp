@@ -1,14 +1,25 @@
 #include "LayerNotification.h"
 
-LayerNotification::LayerNotification(QWidget* parent) : QWidget(parent) {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setGeometry(0, 0, 0, 0);
-    hide();
+#include <utility>
+
+LayerNotification::LayerNotification(QObject* owner) : QObject(owner) {
+    Tell(QAccessible::ObjectCreated);
+}
+
+LayerNotification::~LayerNotification() {
+    Tell(QAccessible::ObjectDestroyed);
+}
+
+void LayerNotification::Tell(QAccessible::Event change) {
+    QAccessibleEvent event(this, change);
+    QAccessible::updateAccessibility(&event);
 }
 
 void LayerNotification::Say(const QString& text) {
-    hide();
-    setAccessibleName(text);
-    show();
+    if (std::exchange(m_showing, false))
+        Tell(QAccessible::ObjectHide);
+    m_text = text;
+    Tell(QAccessible::NameChanged);
+    m_showing = true;
+    Tell(QAccessible::ObjectShow);
 }

@@ -20,6 +20,7 @@ public:
     void SetSpokenTexts(const QString& name, const QString& description);
     // Has a screen reader say the text now, through a notification inside this window.
     void Announce(const QString& text);
+    LayerNotification* Notification() const { return m_notification; }
 
 protected:
     void showEvent(QShowEvent* event) override;
