@@ -2,7 +2,7 @@
 
 #include <utility>
 
-LayerNotification::LayerNotification(QObject* owner) : QObject(owner) {
+LayerNotification::LayerNotification() {
     Tell(QAccessible::ObjectCreated);
 }
 

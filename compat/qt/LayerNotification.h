@@ -12,7 +12,7 @@
 // window's description holds the very words the notification says.
 class LayerNotification : public QObject {
 public:
-    explicit LayerNotification(QObject* owner);
+    LayerNotification();
     ~LayerNotification() override;
 
     const QString& Text() const { return m_text; }
