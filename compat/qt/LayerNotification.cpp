@@ -2,10 +2,6 @@
 
 #include <utility>
 
-LayerNotification::LayerNotification() {
-    Tell(QAccessible::ObjectCreated);
-}
-
 LayerNotification::~LayerNotification() {
     Tell(QAccessible::ObjectDestroyed);
 }
@@ -16,8 +12,9 @@ void LayerNotification::Tell(QAccessible::Event change) {
 }
 
 void LayerNotification::Say(const QString& text) {
-    if (std::exchange(m_showing, false))
-        Tell(QAccessible::ObjectHide);
+    // Readers hear of it at its first text, once it is its window's, where the application's
+    // interface finds it; from then on it shows, and each new text hides it first.
+    Tell(std::exchange(m_showing, false) ? QAccessible::ObjectHide : QAccessible::ObjectCreated);
     m_text = text;
     Tell(QAccessible::NameChanged);
     m_showing = true;

@@ -12,7 +12,6 @@
 // window's description holds the very words the notification says.
 class LayerNotification : public QObject {
 public:
-    LayerNotification();
     ~LayerNotification() override;
 
     const QString& Text() const { return m_text; }

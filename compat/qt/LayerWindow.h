@@ -20,7 +20,7 @@ public:
     const QString& SpokenName() const { return m_spokenName; }
     const QString& SpokenDescription() const { return m_spokenDescription; }
     void SetSpokenTexts(const QString& name, const QString& description);
-    // Has a screen reader say the text now, through a notification inside this window.
+    // Has a screen reader say the text now, through this window's notification.
     void Announce(const QString& text);
     LayerNotification* Notification() const { return m_notification.get(); }
 

@@ -273,6 +273,10 @@ def scenario_hear(reader, orca, words):
     saying = [u for u in orca.said(since) if text in u]
     check(saying == ["notification %s." % text],
           "Orca said the words %d times: %r" % (len(saying), saying))
+    # Orca goes before Vestrel does. Still asking a program about its windows as it ends, it
+    # leaves a message in the program's D-Bus library, which the leak checker of a sanitized
+    # build reports now and then.
+    orca.stop()
     reader.exit()
 
 

@@ -78,6 +78,8 @@ class Orca:
                                 lambda: any(condition(u) for u in self.said(since)))
 
     def stop(self):
+        if self.process.returncode is not None:
+            return
         # Orca is killed, and its namespace with it, while unshare waits for it, so that unshare
         # is the one to collect it.
         with open("/proc/%d/task/%d/children" % (self.process.pid, self.process.pid)) as f:
