@@ -307,11 +307,7 @@ def scenario_bench(reader, presses, words):
     reader.exit()
 
 
-def main(argv):
-    vestrel, folder, scenario = argv[1:4]
-    rest = argv[4:]
-    # Orca listens from the start, as it would on a desktop where Vestrel is started after it.
-    orca = Orca(wait_until) if scenario == "hear" else None
+def read(vestrel, folder, scenario, rest, orca):
     reader = Reader(vestrel, folder)
     try:
         if scenario == "press":
@@ -333,9 +329,18 @@ def main(argv):
     finally:
         if reader.process.poll() is None:
             reader.process.kill()
+    return 0
+
+
+def main(argv):
+    vestrel, folder, scenario = argv[1:4]
+    # Orca listens from the start, as it would on a desktop where Vestrel is started after it.
+    orca = Orca(wait_until) if scenario == "hear" else None
+    try:
+        return read(vestrel, folder, scenario, argv[4:], orca)
+    finally:
         if orca is not None:
             orca.stop()
-    return 0
 
 
 if __name__ == "__main__":
