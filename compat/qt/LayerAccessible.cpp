@@ -1,11 +1,14 @@
 #include "LayerAccessible.h"
 
+#include "LayerApplicationAccessible.h"
 #include "LayerButtonAccessible.h"
 #include "LayerNotification.h"
+#include "LayerNotificationAccessible.h"
 #include "LayerWindow.h"
 #include "WindowMessages.h"
 #include "WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 LayerAccessible::LayerAccessible(LayerWindow* window) : ScreenPixelAccessible(window) {}
@@ -17,7 +20,9 @@ QAccessibleInterface* LayerAccessible::Create(const QString&, QObject* object) {
         button != nullptr && dynamic_cast<LayerWindow*>(button->window()) != nullptr)
         return new LayerButtonAccessible(button);
     if (auto* notification = dynamic_cast<LayerNotification*>(object))
-        return new ScreenPixelAccessible(notification, QAccessible::Notification);
+        return new LayerNotificationAccessible(notification);
+    if (object == QCoreApplication::instance())
+        return new LayerApplicationAccessible;
     return nullptr;
 }
 

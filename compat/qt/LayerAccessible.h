@@ -11,8 +11,8 @@ class LayerAccessible : public ScreenPixelAccessible {
 public:
     explicit LayerAccessible(LayerWindow* window);
 
-    // The factory Qt asks for every object's interface: layer windows, their buttons and
-    // notifications.
+    // The factory Qt asks for every object's interface: the application, layer windows, their
+    // buttons and notifications.
     static QAccessibleInterface* Create(const QString& className, QObject* object);
 
     QAccessible::Role role() const override;

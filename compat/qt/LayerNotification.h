@@ -1,13 +1,26 @@
 #pragma once
 
-#include <QWidget>
+#include <QAccessible>
+#include <QObject>
+#include <QString>
 
-// A notification inside a layer window: an empty, unseen child that a screen reader meets as an
-// object of role notification. Screen readers speak such an object's name when it becomes
-// showing, whether or not it has the focus, so each new text hides and shows it again.
-class LayerNotification : public QWidget {
+// The notification through which a layer window has a screen reader say a text. It has no face:
+// a reader meets it as an object of role notification among the application's children, beside
+// the windows, and speaks its name when it becomes showing, whether or not it has the focus, so
+// each new text hides and shows it again. Not under the window that announces: Orca says a
+// notification inside a dialog after the dialog's name and description, and the control
+// window's description holds the very words the notification says.
+class LayerNotification : public QObject {
 public:
-    explicit LayerNotification(QWidget* parent);
+    ~LayerNotification() override;
 
+    const QString& Text() const { return m_text; }
+    bool Showing() const { return m_showing; }
     void Say(const QString& text);
+
+private:
+    void Tell(QAccessible::Event change);
+
+    QString m_text;
+    bool m_showing = false;
 };

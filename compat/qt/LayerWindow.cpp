@@ -15,6 +15,8 @@ LayerWindow::LayerWindow(HWND hWnd, Qt::WindowFlags flags) : QWidget(nullptr, fl
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
+LayerWindow::~LayerWindow() = default;
+
 void LayerWindow::showEvent(QShowEvent*) {
     m_mapPending = true;
 }
@@ -65,6 +67,6 @@ void LayerWindow::SetSpokenTexts(const QString& name, const QString& description
 
 void LayerWindow::Announce(const QString& text) {
     if (m_notification == nullptr)
-        m_notification = new LayerNotification(this);
+        m_notification = std::make_unique<LayerNotification>();
     m_notification->Say(text);
 }

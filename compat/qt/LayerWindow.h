@@ -3,6 +3,7 @@
 #include "WinTypes.h"
 
 #include <QWidget>
+#include <memory>
 
 class LayerNotification;
 
@@ -12,14 +13,16 @@ class LayerNotification;
 class LayerWindow : public QWidget {
 public:
     LayerWindow(HWND hWnd, Qt::WindowFlags flags);
+    ~LayerWindow() override;
 
     HWND Handle() const { return m_hWnd; }
 
     const QString& SpokenName() const { return m_spokenName; }
     const QString& SpokenDescription() const { return m_spokenDescription; }
     void SetSpokenTexts(const QString& name, const QString& description);
-    // Has a screen reader say the text now, through a notification inside this window.
+    // Has a screen reader say the text now, through this window's notification.
     void Announce(const QString& text);
+    LayerNotification* Notification() const { return m_notification.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -35,5 +38,7 @@ private:
     bool m_mapPending = false; // shown, and not yet painted since
     QString m_spokenName;
     QString m_spokenDescription;
-    LayerNotification* m_notification = nullptr; // made at the first announcement
+    // Made at the first announcement; goes while this is still a LayerWindow, which the
+    // application's interface asks for its notifications as the bridge hears of the end.
+    std::unique_ptr<LayerNotification> m_notification;
 };

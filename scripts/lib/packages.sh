@@ -15,8 +15,9 @@ VESTREL_PACKAGES=(
   qt6-wayland
   kwin-x11 kwin-wayland breeze
   fonts-dejavu-core scowl
-  # The accessibility tests: the AT-SPI bus and registry, and the client library for Python.
-  at-spi2-core python3-gi gir1.2-atspi-2.0
+  # The accessibility tests: the AT-SPI bus and registry, and the client library for Python;
+  # Orca, the screen reader, speaking through speech-dispatcher to its dummy output.
+  at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher
   clang libclang-rt-14-dev
   # Where a test program stands when it hangs.
   gdb

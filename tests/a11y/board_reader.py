@@ -4,6 +4,7 @@ Run inside a D-Bus session of its own (dbus-run-session) with DISPLAY set:
 
   board_reader.py VESTREL FOLDER press WORD1 ... WORD6   the board after a press, Enter, Exit
   board_reader.py VESTREL FOLDER missing                 the box a press without a grid file shows
+  board_reader.py VESTREL FOLDER hear WORD1 ... WORD6    what Orca says on a press
   board_reader.py VESTREL FOLDER dump WORD1 ... WORD6    prints the tree after a press
   board_reader.py VESTREL FOLDER bench PRESSES WORD1 ... WORD6
                                                          times a press to its notification showing
@@ -22,6 +23,8 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+
+from orca_listener import Orca  # noqa: E402
 
 PATIENCE = 10.0  # seconds; far longer than any passing run waits
 TILE = 60
@@ -121,7 +124,7 @@ class Reader:
         return [c for c in children(self.app) if c.get_role() == Atspi.Role.LABEL]
 
     def notification(self):
-        return next((c for c in children(self.control_window())
+        return next((c for c in children(self.app)
                      if c.get_role() == Atspi.Role.NOTIFICATION), None)
 
     def showing_squares(self):
@@ -250,6 +253,33 @@ def scenario_missing(reader):
     reader.exit()
 
 
+def scenario_hear(reader, orca, words):
+    """A listener hears the words once on a press: Orca says the notification, and neither the
+    control window's description nor anything else repeats them. Orca handles the events in the
+    order they came, so once it has spoken for tile 41, which takes the keyboard last, it has
+    said all it will of the press."""
+    check_start(reader)
+    across, down = expected_board(words)
+    text = spoken(across, down)
+    tile41 = "%s label" % down[2][6]
+    # A listener presses after hearing the control window. Orca reads a window's description
+    # when it comes to the window's activation, which on a loaded machine can be after a press
+    # that followed at once.
+    orca.wait_to_say("the control window", 0, lambda u: u.startswith("Vestrel dialog"))
+    since = orca.mark()
+    press(reader.button("Update Screen"))
+    orca.wait_to_say("the words", since, lambda u: text in u)
+    orca.wait_to_say("tile 41", since, lambda u: u.startswith(tile41))
+    saying = [u for u in orca.said(since) if text in u]
+    check(saying == ["notification %s." % text],
+          "Orca said the words %d times: %r" % (len(saying), saying))
+    # Orca goes before Vestrel does. Still asking a program about its windows as it ends, it
+    # leaves a message in the program's D-Bus library, which the leak checker of a sanitized
+    # build reports now and then.
+    orca.stop()
+    reader.exit()
+
+
 def dump(node, depth=0, out=sys.stdout):
     state = "showing" if showing(node) else "not showing"
     if focused(node):
@@ -277,15 +307,15 @@ def scenario_bench(reader, presses, words):
     reader.exit()
 
 
-def main(argv):
-    vestrel, folder, scenario = argv[1:4]
-    rest = argv[4:]
+def read(vestrel, folder, scenario, rest, orca):
     reader = Reader(vestrel, folder)
     try:
         if scenario == "press":
             scenario_press(reader, rest)
         elif scenario == "missing":
             scenario_missing(reader)
+        elif scenario == "hear":
+            scenario_hear(reader, orca, rest)
         elif scenario == "dump":
             scenario_dump(reader, rest)
         elif scenario == "bench":
@@ -300,6 +330,17 @@ def main(argv):
         if reader.process.poll() is None:
             reader.process.kill()
     return 0
+
+
+def main(argv):
+    vestrel, folder, scenario = argv[1:4]
+    # Orca listens from the start, as it would on a desktop where Vestrel is started after it.
+    orca = Orca(wait_until) if scenario == "hear" else None
+    try:
+        return read(vestrel, folder, scenario, argv[4:], orca)
+    finally:
+        if orca is not None:
+            orca.stop()
 
 
 if __name__ == "__main__":

@@ -48,6 +48,7 @@ protected:
         launch.environment["XDG_RUNTIME_DIR"] = PrivateFolder(Root() / "runtime").string();
         launch.environment["XDG_CONFIG_HOME"] = PrivateFolder(Root() / "config").string();
         launch.environment["XDG_CACHE_HOME"] = PrivateFolder(Root() / "cache").string();
+        launch.environment["XDG_DATA_HOME"] = PrivateFolder(Root() / "data").string();
         launch.environment["GSETTINGS_BACKEND"] = "memory";
         launch.environment["NO_AT_BRIDGE"] = "";
         launch.environment["DBUS_SESSION_BUS_ADDRESS"] = "";
@@ -67,10 +68,11 @@ protected:
 
     double m_scale = 1;
 
-    std::vector<std::string> PressWith(const std::array<std::string, 6>& words) {
+    std::vector<std::string> PressWith(const std::array<std::string, 6>& words,
+                                       const std::string& scenario = "press") {
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
         WriteGridFile(Work(), words);
-        std::vector<std::string> arguments = {"press"};
+        std::vector<std::string> arguments = {scenario};
         arguments.insert(arguments.end(), words.begin(), words.end());
         return arguments;
     }
@@ -86,6 +88,12 @@ TEST_P(ScreenReaderTest, ReadsTheWordsOfAPress) {
 // Where the words disagree at the crossings, the down word's letter is what shows and is read.
 TEST_P(ScreenReaderTest, ReadsTheDownWordsLettersAtCrossings) {
     EXPECT_TRUE(Read(PressWith(kWordsCrossingUnlike)));
+}
+
+// Orca itself, speaking to speech-dispatcher's dummy output, says the words of a press once: as
+// the notification, not again as the control window's description.
+TEST_P(ScreenReaderTest, OrcaSaysTheWordsOnceAPress) {
+    EXPECT_TRUE(Read(PressWith(kLattice, "hear")));
 }
 
 // A press without a grid file: the box is read with its text and OK button, and nothing is
