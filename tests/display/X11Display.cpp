@@ -1,5 +1,7 @@
 #include "X11Display.h"
 
+#include "compat/qt/XcbKeyboardExtension.h"
+
 #include <X11/Xauth.h>
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +12,6 @@
 #include <string_view>
 #include <xcb/composite.h>
 #include <xcb/xcb.h>
-// The XKB header names a member `explicit`, which C++ keeps for itself.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xcb/xtest.h>
 
 namespace {
