@@ -246,14 +246,13 @@ std::uint32_t X11Display::WindowProperty(std::uint32_t window, std::uint32_t ato
     return FirstWordOf(reply.get());
 }
 
-void X11Display::LockModifiers(std::uint16_t mask, bool locked) {
-    xcb_xkb_latch_lock_state(m_connection, XCB_XKB_ID_USE_CORE_KBD, static_cast<std::uint8_t>(mask),
-                             locked ? static_cast<std::uint8_t>(mask) : 0, 0, 0, 0, 0, 0);
+void X11Display::LockModifiers(std::uint8_t mask) {
+    xcb_xkb_latch_lock_state(m_connection, XCB_XKB_ID_USE_CORE_KBD, mask, mask, 0, 0, 0, 0, 0);
     // A round trip: the server has taken the change before the caller looks at the keyboard.
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }
 
-std::uint16_t X11Display::LockedModifiers() {
+std::uint8_t X11Display::LockedModifiers() {
     auto reply = Own(xcb_xkb_get_state_reply(
         m_connection, xcb_xkb_get_state(m_connection, XCB_XKB_ID_USE_CORE_KBD), nullptr));
     return reply ? reply->lockedMods : 0;

@@ -24,7 +24,7 @@ inline const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", 
 class OnADesktop : public DisplayTest {
 protected:
     // Mod3, which no key of the usual keymaps sets: locked, it changes no key a test types.
-    static constexpr std::uint16_t kHandoverMark = 1 << 5;
+    static constexpr std::uint8_t kHandoverMark = 1 << 5;
 
     // On a scaled desktop the start board's pixels are the test's to judge: the board's looks
     // are the layout's at scale 1.
@@ -39,7 +39,7 @@ protected:
         // the program has a window is gone once the control window has the keyboard.
         const bool handover = Desktop().HandsOverTheKeyboard();
         if (handover)
-            Display().LockModifiers(kHandoverMark, true);
+            Display().LockModifiers(kHandoverMark);
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
         WriteGridFile(Work(), kWords);
         if (scale == 1)
