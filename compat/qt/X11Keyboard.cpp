@@ -1,18 +1,9 @@
 #include "X11Keyboard.h"
 
+#include "XcbKeyboardExtension.h"
+
 #include <QGuiApplication>
 #include <xcb/xcb.h>
-// xcb's header of the keyboard extension names members "explicit", a word C++ keeps for itself.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wkeyword-macro"
-#endif
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
 
 void AskForKeyRepeatsWithoutReleases() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

@@ -38,7 +38,8 @@ struct Recipe {
     // The installed binary carries a file capability, which a container may refuse to run; a
     // copy has none.
     bool runsACopy = false;
-    bool i3Settings = false; // i3 reads the file its command line names
+    bool i3Settings = false;           // i3 reads the file its command line names
+    bool handsOverTheKeyboard = false; // see DesktopSession::HandsOverTheKeyboard
 };
 
 const std::vector<Recipe>& Recipes() {
@@ -72,6 +73,8 @@ const std::vector<Recipe>& Recipes() {
          true,
          SessionCommand::ExitWithSession,
          true,
+         true,
+         false,
          true},
     };
     return recipes;
@@ -235,6 +238,10 @@ DesktopSession::~DesktopSession() {
     }
     m_manager.reset();
     m_xvfb.reset();
+}
+
+bool DesktopSession::HandsOverTheKeyboard() const {
+    return RecipeOf(m_kind).handsOverTheKeyboard;
 }
 
 ScreenImage DesktopSession::Capture(int left, int top, int width, int height) const {

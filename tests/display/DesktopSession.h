@@ -58,6 +58,12 @@ public:
     const DisplayAddress& Address() const { return m_address; }
     X11Display& Display() { return *m_display; }
     bool HasWindowManager() const { return m_kind != DesktopKind::BareXvfb; }
+    // KWin as a Wayland compositor hands XWayland the keyboard for a window it activates a moment
+    // after the X focus and the activation have moved there, and with it KWin's own modifier
+    // state, which replaces the server's: a modifier held through the test extension meanwhile
+    // is dropped, and Shift+F10 typed then arrives as F10. A person's keys pass through KWin and
+    // keep their modifiers.
+    bool HandsOverTheKeyboard() const;
     // Xvfb keeps the screen in a file; rootless XWayland has no screen of its own to read.
     bool HasPixels() const { return m_xvfb != nullptr; }
     // Whether the window manager still runs, and the last lines of its log: for a failure's

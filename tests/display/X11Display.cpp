@@ -1,5 +1,7 @@
 #include "X11Display.h"
 
+#include "compat/qt/XcbKeyboardExtension.h"
+
 #include <X11/Xauth.h>
 #include <algorithm>
 #include <cstdio>
@@ -94,6 +96,10 @@ X11Display::X11Display(const DisplayAddress& address) {
     m_atomSkipPager = Atom("_NET_WM_STATE_SKIP_PAGER");
     m_atomFrameExtents = Atom("_NET_FRAME_EXTENTS");
     m_atomWmCheck = Atom("_NET_SUPPORTING_WM_CHECK");
+    std::free(xcb_xkb_use_extension_reply(
+        m_connection,
+        xcb_xkb_use_extension(m_connection, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION),
+        nullptr));
 }
 
 X11Display::~X11Display() {
@@ -238,6 +244,18 @@ std::uint32_t X11Display::WindowProperty(std::uint32_t window, std::uint32_t ato
         m_connection, xcb_get_property(m_connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     return FirstWordOf(reply.get());
+}
+
+void X11Display::LockModifiers(std::uint8_t mask) {
+    xcb_xkb_latch_lock_state(m_connection, XCB_XKB_ID_USE_CORE_KBD, mask, mask, 0, 0, 0, 0, 0);
+    // A round trip: the server has taken the change before the caller looks at the keyboard.
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
+
+std::uint8_t X11Display::LockedModifiers() {
+    auto reply = Own(xcb_xkb_get_state_reply(
+        m_connection, xcb_xkb_get_state(m_connection, XCB_XKB_ID_USE_CORE_KBD), nullptr));
+    return reply ? reply->lockedMods : 0;
 }
 
 std::uint32_t X11Display::ActiveWindow() {

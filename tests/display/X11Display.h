@@ -72,6 +72,10 @@ public:
     // Replaces a text property of the root window, as xrdb does RESOURCE_MANAGER; it is set once
     // the call returns.
     void SetRootText(const char* name, const std::string& text);
+    // Locks modifiers of the keyboard's state (XKB), as a lock key does, and reads the locked
+    // ones back, as every client reads them with each key.
+    void LockModifiers(std::uint8_t mask);
+    std::uint8_t LockedModifiers();
     // The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 when it names none.
     std::uint32_t ActiveWindow();
     // The window a running EWMH window manager names as its own (_NET_SUPPORTING_WM_CHECK on the

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <string>
@@ -22,6 +23,9 @@ inline const std::array<std::string, 6> kReversedWords = {"gfedcba", "nmlkjih", 
 
 class OnADesktop : public DisplayTest {
 protected:
+    // Mod3, which no key of the usual keymaps sets: locked, it changes no key a test types.
+    static constexpr std::uint8_t kHandoverMark = 1 << 5;
+
     // On a scaled desktop the start board's pixels are the test's to judge: the board's looks
     // are the layout's at scale 1.
     void StartOn(DesktopKind kind, double scale = 1) {
@@ -29,6 +33,13 @@ protected:
         // that one test, not all.
         AllowShadowsOnTheBoard();
         ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, scale));
+        // Where the desktop hands XWayland the keyboard (see HandsOverTheKeyboard), a key typed
+        // before the handover may lose its modifiers, as no person's does: the test waits for
+        // it. The handover replaces the server's modifier state, so a lock the test sets before
+        // the program has a window is gone once the control window has the keyboard.
+        const bool handover = Desktop().HandsOverTheKeyboard();
+        if (handover)
+            Display().LockModifiers(kHandoverMark);
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
         WriteGridFile(Work(), kWords);
         if (scale == 1)
@@ -44,6 +55,11 @@ protected:
             },
             kPatience))
             << "the control window never took the keyboard";
+        if (handover) {
+            ASSERT_TRUE(WaitUntil(
+                [&] { return (Display().LockedModifiers() & kHandoverMark) == 0; }, kPatience))
+                << NameOf(kind) << " never handed XWayland the keyboard for the control window";
+        }
     }
 
     std::optional<XWindowState> Control() {
