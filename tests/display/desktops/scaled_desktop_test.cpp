@@ -32,9 +32,7 @@ protected:
     // Qt rounds to its own and back: a framed window's client area may come out a pixel larger
     // or smaller there.
     int Slack() const { return Fractional() ? 1 : 0; }
-    // An edge of the layout on the screen: each edge from its unscaled place, so that
-    // neighbours share theirs.
-    int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
+    int Scaled(int v) const { return OnScreen(v, S()); }
 
     // Every pixel of each scaled square in the colour it must show: the start picture's two
     // halves away from where they meet (a fractional scale blends there), or the solid picture
