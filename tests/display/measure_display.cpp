@@ -20,10 +20,12 @@
 //     turns. The bridge only starts on a session bus: run the benchmark in dbus-run-session.
 // Rootless XWayland has no screen to read: there the tiles' own windows are read instead, which
 // shows when the program has painted, not when the compositor has shown it.
-// With --scale, each desktop on the test's own X server runs at each scale given in turn (a
-// screen that much larger, and Xft.dpi telling the programs the scale), Vestrel and the
-// yardsticks alike, the squares read where the scale puts them; with more than one, a last table
-// holds each scale's press and start against the first scale's in the same run.
+// With --scale, each desktop on the test's own X server runs at each scale given (a screen that
+// much larger, and Xft.dpi telling the programs the scale), Vestrel and the yardsticks alike, the
+// squares read where the scale puts them. With more than one scale the desktop runs at all of
+// them at once and the scales take turns, so that each meets the same load: in each of as many
+// rounds as starts, each scale has one start of each program and its share of the presses and
+// repaints; a last table holds each scale's press and start against the first scale's.
 // Usage: vestrel_display_bench [--scale 1,2] [presses=50] [starts=5] [rss-presses=1000]
 //        [desktop...]
 #include "BoardFiles.h"
@@ -171,16 +173,20 @@ private:
     std::vector<XWindowState> m_windows;
 };
 
+// A yardstick's repaints: the timed ones, and the stale and never shown of all it made.
+struct Repaints {
+    std::vector<double> times;
+    int stale = 0, unshown = 0, count = 0;
+};
+
 struct Measures {
     std::vector<double> presses;
     int stale = 0;
     int pressCount = 0;
     int unshown = 0;
-    std::vector<double> repaints;
-    int staleRepaints = 0, unshownRepaints = 0;
+    Repaints repaints;
     // The yardstick whose repaint follows a click and activates its last window, as a press does
-    std::vector<double> activatingRepaints;
-    int staleActivatingRepaints = 0, unshownActivatingRepaints = 0;
+    Repaints activatingRepaints;
     std::vector<double> vestrelStarts, boardStarts, bareStarts;
     std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
     int staleFirstPresses = 0, unshownFirstPresses = 0;
@@ -250,11 +256,10 @@ public:
     // untimed, each time switching between its two colours: once on a signal, and once, in its
     // owned-activating form, on a click on its large window, which then activates its last window.
     void MeasureRepaints(int repaints, Measures& m) {
-        MeasureRepaints(repaints, {}, m.repaints, m.staleRepaints, m.unshownRepaints,
+        MeasureRepaints(repaints, {}, m.repaints,
                         [](VestrelProgram& board) { kill(board.Pid(), SIGUSR1); });
         MeasureRepaints(
-            repaints, "owned-activating", m.activatingRepaints, m.staleActivatingRepaints,
-            m.unshownActivatingRepaints, [this](VestrelProgram&) {
+            repaints, "owned-activating", m.activatingRepaints, [this](VestrelProgram&) {
                 const double scale = m_desktop.Scale();
                 m_desktop.Display().Click(OnScreen(kControlLeft + kControlWidth / 2, scale),
                                           OnScreen(kControlTop + kControlHeight / 2, scale));
@@ -262,8 +267,8 @@ public:
     }
 
     template <typename Repaint>
-    void MeasureRepaints(int repaints, const std::string& kind, std::vector<double>& times,
-                         int& stale, int& unshown, Repaint repaint) {
+    void MeasureRepaints(int repaints, const std::string& kind, Repaints& measured,
+                         Repaint repaint) {
         std::vector<std::string> arguments = {Hex(kStartColour), Hex(kRepaintColour)};
         if (!kind.empty())
             arguments.push_back(kind);
@@ -276,10 +281,11 @@ public:
             const auto start = Clock::now();
             repaint(board);
             const double ms = TimeUntilShown(
-                start, [&] { return reader.Show(colour); }, stale, unshown);
+                start, [&] { return reader.Show(colour); }, measured.stale, measured.unshown);
             if (i > 0)
-                times.push_back(ms);
+                measured.times.push_back(ms);
         }
+        measured.count += repaints + 1;
     }
 
     // Waits for Vestrel's start board and gives its control window.
@@ -318,8 +324,9 @@ public:
         const long before = RssKilobytes(program.Pid());
         for (int i = 0; i < rssPresses; ++i)
             Press(board, control, m);
-        m.rssGrowth = RssKilobytes(program.Pid()) - before;
-        m.pressCount = 1 + presses + rssPresses;
+        if (rssPresses > 0)
+            m.rssGrowth = RssKilobytes(program.Pid()) - before;
+        m.pressCount += 1 + presses + rssPresses;
     }
 
     void MeasureMessageBoxes(Measures& m) {
@@ -488,12 +495,12 @@ void PrintRow(const Run& run) {
     const double board = Median(m.boardStarts);
     const double bare = Median(m.bareStarts);
     const double press = Median(m.presses);
-    const double repaint = Median(m.repaints);
+    const double repaint = Median(m.repaints.times);
     PrintRowStart(run);
-    std::printf("| %6.1f | %6.1f | %4d (%d) / %-4d | %6.1f | %4d (%d) / %-4zu | %4.2f | %6.0f "
+    std::printf("| %6.1f | %6.1f | %4d (%d) / %-4d | %6.1f | %4d (%d) / %-4d | %4.2f | %6.0f "
                 "| %6.0f | %4.2f | %6.0f | %4.2f | %6ld | %6ld |\n",
-                press, Max(m.presses), m.stale, m.unshown, m.pressCount, repaint, m.staleRepaints,
-                m.unshownRepaints, m.repaints.size() + 1, press / repaint, vestrel, board,
+                press, Max(m.presses), m.stale, m.unshown, m.pressCount, repaint, m.repaints.stale,
+                m.repaints.unshown, m.repaints.count, press / repaint, vestrel, board,
                 vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
     std::fflush(stdout);
 }
@@ -527,12 +534,10 @@ void PrintSideTables(const std::vector<Run>& runs, int starts) {
                 "a press does\n\n| desktop          | scale | repaint ms median | max | stale | "
                 "never shown / repaints | press / this repaint |\n|---|---|---|---|---|---|---|\n");
     for (const Run& run : runs) {
-        const Measures& m = run.m;
         PrintRowStart(run);
-        std::printf("| %6.1f | %6.1f | %d | %d / %zu | %4.2f |\n", Median(m.activatingRepaints),
-                    Max(m.activatingRepaints), m.staleActivatingRepaints,
-                    m.unshownActivatingRepaints, m.activatingRepaints.size() + 1,
-                    Median(m.presses) / Median(m.activatingRepaints));
+        const Repaints& r = run.m.activatingRepaints;
+        std::printf("| %6.1f | %6.1f | %d | %d / %d | %4.2f |\n", Median(r.times), Max(r.times),
+                    r.stale, r.unshown, r.count, Median(run.m.presses) / Median(r.times));
     }
 }
 
@@ -558,11 +563,16 @@ void PrintScaleTable(const std::vector<Run>& runs, double first) {
         PrintRowStart(run);
         std::printf("| %6.1f | %6.1f | %4.2f | %4.2f | %4.2f | %6.0f | %6.0f | %4.2f | %4.2f | "
                     "%4.2f |\n",
-                    press, basePress, press / basePress, press / Median(m.repaints),
-                    press / Median(m.activatingRepaints), start, baseStart, start / baseStart,
+                    press, basePress, press / basePress, press / Median(m.repaints.times),
+                    press / Median(m.activatingRepaints.times), start, baseStart, start / baseStart,
                     Median(m.boardStarts) / Median(b.boardStarts),
                     Median(m.bareStarts) / Median(b.bareStarts));
     }
+}
+
+// The round's part of a total shared out over the rounds.
+int Share(int total, int round, int rounds) {
+    return total * (round + 1) / rounds - total * round / rounds;
 }
 
 // "1,2" or "2": each scale once, in the order given.
@@ -614,40 +624,53 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < scales.size(); ++i)
         std::printf("%s %s", i == 0 ? "" : (i + 1 == scales.size() ? " then" : ","),
                     ScaleText(scales[i]).c_str());
-    std::printf(" (Xft.dpi %s), Vestrel and the yardsticks alike\n\n",
-                scales.size() == 1 && scales[0] == 1 ? "unset" : "96 times the scale");
+    std::printf(" (Xft.dpi %s), Vestrel and the yardsticks alike%s\n\n",
+                scales.size() == 1 && scales[0] == 1 ? "unset" : "96 times the scale",
+                scales.size() == 1 ? ""
+                                   : "; the scales take turns, each round one start of each "
+                                     "program and a share of the presses and repaints at each");
     std::printf("| desktop          | scale | press ms median | max | stale presses | 43 Qt "
                 "windows' repaint ms median | stale repaints | press / repaint | start ms: "
                 "Vestrel | 43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB: presses "
                 "| boxes |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<Run> runs;
-    for (DesktopKind kind : kinds)
+    for (DesktopKind kind : kinds) {
+        std::vector<std::unique_ptr<DesktopBench>> benches;
+        const std::size_t first = runs.size();
         for (double scale : scales) {
-            std::unique_ptr<DesktopBench> bench;
             try {
-                bench = std::make_unique<DesktopBench>(
-                    kind, scale, root / (NameOf(kind) + "-" + ScaleText(scale)));
+                benches.push_back(std::make_unique<DesktopBench>(
+                    kind, scale, root / (NameOf(kind) + "-" + ScaleText(scale))));
             } catch (const std::invalid_argument& error) {
                 std::fprintf(stderr, "%s at %s left out: %s\n", NameOf(kind).c_str(),
                              ScaleText(scale).c_str(), error.what());
                 continue;
             }
-            Run run{kind, scale, bench->Desktop().HasPixels(), {}};
-            Measures& m = run.m;
-            bench->MeasureStarts(starts, m);
+            runs.push_back({kind, scale, benches.back()->Desktop().HasPixels(), {}});
+        }
+        const int rounds = benches.size() > 1 ? std::max(starts, 1) : 1;
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t i = 0; i < benches.size(); ++i) {
+                Measures& m = runs[first + i].m;
+                benches[i]->MeasureStarts(Share(starts, round, rounds), m);
+                benches[i]->MeasureRepaints(Share(presses, round, rounds), m);
+                benches[i]->MeasurePresses(Share(presses, round, rounds),
+                                           round + 1 == rounds ? rssPresses : 0, m);
+            }
+        for (std::size_t i = 0; i < benches.size(); ++i) {
+            Run& run = runs[first + i];
+            const Measures& m = run.m;
             std::fprintf(stderr,
                          "%s at %s: stale first presses %d (never shown %d), repaints %d (%d), "
                          "owned tool windows' repaints %d (%d)\n",
-                         NameOf(kind).c_str(), ScaleText(scale).c_str(), m.staleFirstPresses,
+                         NameOf(kind).c_str(), ScaleText(run.scale).c_str(), m.staleFirstPresses,
                          m.unshownFirstPresses, m.staleFirstRepaints, m.unshownFirstRepaints,
                          m.staleFirstToolRepaints, m.unshownFirstToolRepaints);
-            bench->MeasureRepaints(presses, m);
-            bench->MeasurePresses(presses, rssPresses, m);
-            bench->MeasureMessageBoxes(m);
+            benches[i]->MeasureMessageBoxes(run.m);
             PrintRow(run);
-            runs.push_back(std::move(run));
         }
+    }
     PrintSideTables(runs, starts);
     if (scales.size() > 1)
         PrintScaleTable(runs, scales.front());
