@@ -47,6 +47,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -342,7 +343,7 @@ public:
             const ScreenPoint press =
                 PointOnButton(control, kUpdateScreenButton, std::nullopt, m_desktop.Scale());
             m_desktop.Display().Click(press.x, press.y);
-            WaitForFocusedMessageBox(program);
+            WaitForFocusedMessageBox(program, i);
             keyboard.Key("Return"); // OK, the box's default button
             // A click on a window that the window manager does not yet take for the active one
             // may be the manager's own (KWin's, a moment after the box has gone, never reaches
@@ -364,13 +365,16 @@ public:
 
     // Waits for the one message box to hold the keyboard focus. Its place is not known before
     // it comes to rest: KWin maps it at the screen's corner for a moment before it moves it.
-    void WaitForFocusedMessageBox(VestrelProgram& program) {
+    void WaitForFocusedMessageBox(VestrelProgram& program, int box) {
+        std::size_t boxes = 0;
         const auto focused = [&] {
-            const std::vector<XWindowState> boxes = program.MessageBoxes();
-            return boxes.size() == 1 && m_desktop.Display().InputFocus() == boxes.front().id;
+            const std::vector<XWindowState> shown = program.MessageBoxes();
+            boxes = shown.size();
+            return boxes == 1 && m_desktop.Display().InputFocus() == shown.front().id;
         };
-        Require(WaitUntil(focused, kLimit),
-                "no message box took the keyboard focus after a press on a locked grid file");
+        Require(WaitUntil(focused, kLimit), "no message box took the keyboard focus after press " +
+                                                std::to_string(box) + " on a locked grid file (" +
+                                                std::to_string(boxes) + " boxes shown)");
     }
 
     const DesktopSession& Desktop() const { return m_desktop; }
@@ -471,6 +475,7 @@ struct Run {
     double scale;
     bool hasPixels;
     Measures m;
+    bool complete = false; // measured to the end, and its row printed
 };
 
 std::string ScaleText(double scale) {
@@ -575,6 +580,33 @@ int Share(int total, int round, int rounds) {
     return total * (round + 1) / rounds - total * round / rounds;
 }
 
+// One desktop at each scale: with more than one, in turns.
+void MeasureAtEachScale(const std::vector<std::unique_ptr<DesktopBench>>& benches,
+                        std::span<Run> runs, int presses, int starts, int rssPresses) {
+    const int rounds = benches.size() > 1 ? std::max(starts, 1) : 1;
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < benches.size(); ++i) {
+            Measures& m = runs[i].m;
+            benches[i]->MeasureStarts(Share(starts, round, rounds), m);
+            benches[i]->MeasureRepaints(Share(presses, round, rounds), m);
+            benches[i]->MeasurePresses(Share(presses, round, rounds),
+                                       round + 1 == rounds ? rssPresses : 0, m);
+        }
+    for (std::size_t i = 0; i < benches.size(); ++i) {
+        Run& run = runs[i];
+        const Measures& m = run.m;
+        std::fprintf(stderr,
+                     "%s at %s: stale first presses %d (never shown %d), repaints %d (%d), "
+                     "owned tool windows' repaints %d (%d)\n",
+                     NameOf(run.kind).c_str(), ScaleText(run.scale).c_str(), m.staleFirstPresses,
+                     m.unshownFirstPresses, m.staleFirstRepaints, m.unshownFirstRepaints,
+                     m.staleFirstToolRepaints, m.unshownFirstToolRepaints);
+        benches[i]->MeasureMessageBoxes(run.m);
+        PrintRow(run);
+        run.complete = true;
+    }
+}
+
 // "1,2" or "2": each scale once, in the order given.
 std::vector<double> ParseScales(const std::string& text) {
     std::vector<double> scales;
@@ -647,28 +679,18 @@ int main(int argc, char** argv) {
                              ScaleText(scale).c_str(), error.what());
                 continue;
             }
-            runs.push_back({kind, scale, benches.back()->Desktop().HasPixels(), {}});
+            runs.push_back({kind, scale, benches.back()->Desktop().HasPixels(), {}, false});
         }
-        const int rounds = benches.size() > 1 ? std::max(starts, 1) : 1;
-        for (int round = 0; round < rounds; ++round)
-            for (std::size_t i = 0; i < benches.size(); ++i) {
-                Measures& m = runs[first + i].m;
-                benches[i]->MeasureStarts(Share(starts, round, rounds), m);
-                benches[i]->MeasureRepaints(Share(presses, round, rounds), m);
-                benches[i]->MeasurePresses(Share(presses, round, rounds),
-                                           round + 1 == rounds ? rssPresses : 0, m);
-            }
-        for (std::size_t i = 0; i < benches.size(); ++i) {
-            Run& run = runs[first + i];
-            const Measures& m = run.m;
-            std::fprintf(stderr,
-                         "%s at %s: stale first presses %d (never shown %d), repaints %d (%d), "
-                         "owned tool windows' repaints %d (%d)\n",
-                         NameOf(kind).c_str(), ScaleText(run.scale).c_str(), m.staleFirstPresses,
-                         m.unshownFirstPresses, m.staleFirstRepaints, m.unshownFirstRepaints,
-                         m.staleFirstToolRepaints, m.unshownFirstToolRepaints);
-            benches[i]->MeasureMessageBoxes(run.m);
-            PrintRow(run);
+        // A scale whose measuring fails is left out of the tables, with what failed, and the
+        // run goes on.
+        try {
+            MeasureAtEachScale(benches, {runs.begin() + first, runs.end()}, presses, starts,
+                               rssPresses);
+        } catch (const std::runtime_error& error) {
+            std::printf("| %-16s | left out: %s |\n", NameOf(kind).c_str(), error.what());
+            runs.erase(std::remove_if(runs.begin() + first, runs.end(),
+                                      [](const Run& run) { return !run.complete; }),
+                       runs.end());
         }
     }
     PrintSideTables(runs, starts);
