@@ -667,6 +667,7 @@ int main(int argc, char** argv) {
                 "| boxes |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<Run> runs;
+    bool keepLogs = false;
     for (DesktopKind kind : kinds) {
         std::vector<std::unique_ptr<DesktopBench>> benches;
         const std::size_t first = runs.size();
@@ -687,7 +688,10 @@ int main(int argc, char** argv) {
             MeasureAtEachScale(benches, {runs.begin() + first, runs.end()}, presses, starts,
                                rssPresses);
         } catch (const std::runtime_error& error) {
-            std::printf("| %-16s | left out: %s |\n", NameOf(kind).c_str(), error.what());
+            std::printf("| %-16s | left out: %s; its programs' and window manager's logs kept in "
+                        "%s |\n",
+                        NameOf(kind).c_str(), error.what(), root.c_str());
+            keepLogs = true;
             runs.erase(std::remove_if(runs.begin() + first, runs.end(),
                                       [](const Run& run) { return !run.complete; }),
                        runs.end());
@@ -696,6 +700,7 @@ int main(int argc, char** argv) {
     PrintSideTables(runs, starts);
     if (scales.size() > 1)
         PrintScaleTable(runs, scales.front());
-    std::filesystem::remove_all(root);
+    if (!keepLogs)
+        std::filesystem::remove_all(root);
     return 0;
 }
