@@ -651,10 +651,11 @@ int main(int argc, char** argv) {
                 "in brackets of those never shown within 20 s), "
                 "as many repaints of 43 Qt windows, %d cold starts of each program (medians), "
                 "VmRSS growth over %d more presses and from the %dth to the %dth message box; "
-                "each desktop at the scale",
-                presses, starts, rssPresses, kBoxesBeforeMemory, kBoxes);
+                "each desktop at the scale%s",
+                presses, starts, rssPresses, kBoxesBeforeMemory, kBoxes,
+                scales.size() == 1 ? "" : "s");
     for (std::size_t i = 0; i < scales.size(); ++i)
-        std::printf("%s %s", i == 0 ? "" : (i + 1 == scales.size() ? " then" : ","),
+        std::printf("%s %s", i == 0 ? "" : (i + 1 == scales.size() ? " and" : ","),
                     ScaleText(scales[i]).c_str());
     std::printf(" (Xft.dpi %s), Vestrel and the yardsticks alike%s\n\n",
                 scales.size() == 1 && scales[0] == 1 ? "unset" : "96 times the scale",
