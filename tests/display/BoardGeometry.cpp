@@ -1,5 +1,6 @@
 #include "BoardGeometry.h"
 
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -9,6 +10,10 @@ TileSquare SquareOfTile(int k) {
     if (word < 3)
         return {100 + 60 * cell, 100 + 120 * word};
     return {160 + 120 * (word - 3), 40 + 60 * cell};
+}
+
+int OnScreen(int v, double scale) {
+    return static_cast<int>(std::lround(v * scale));
 }
 
 std::string RoleOfTile(int k) {

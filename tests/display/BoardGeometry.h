@@ -25,6 +25,9 @@ struct TileSquare {
 };
 
 TileSquare SquareOfTile(int k);
+// A place of the layout on a desktop scaled by the factor, in the screen's pixels. A size is the
+// difference of its two edges, each from its unscaled place, so that neighbours share theirs.
+int OnScreen(int v, double scale);
 // The run-time class name of tile k, which its X window carries as WM_WINDOW_ROLE.
 std::string RoleOfTile(int k);
 // For each of the 33 squares, the tile that lies on top after a placement: the higher index.

@@ -1,6 +1,6 @@
 #include "ControlButtons.h"
 
-#include <cmath>
+#include "BoardGeometry.h"
 
 namespace {
 
@@ -18,6 +18,5 @@ ScreenPoint PointOnButton(const XWindowState& control, const ButtonBox& button,
                           std::optional<int> fromLeft, double scale) {
     const int x = DuToPxX(button.x) + fromLeft.value_or(DuToPxX(button.width) / 2);
     const int y = DuToPxY(button.y) + DuToPxY(button.height) / 2;
-    return {control.x + static_cast<int>(std::lround(x * scale)),
-            control.y + static_cast<int>(std::lround(y * scale))};
+    return {control.x + OnScreen(x, scale), control.y + OnScreen(y, scale)};
 }

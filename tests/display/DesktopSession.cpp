@@ -204,7 +204,7 @@ std::string NameOf(DesktopKind kind) {
 }
 
 DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale)
-    : m_kind(kind) {
+    : m_kind(kind), m_scale(scale) {
     if (RecipeOf(kind).command != SessionCommand::None) {
         if (scale != 1)
             throw std::invalid_argument("a scaled desktop runs on the test's own X server");

@@ -55,6 +55,7 @@ public:
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     DesktopKind Kind() const { return m_kind; }
+    double Scale() const { return m_scale; }
     const DisplayAddress& Address() const { return m_address; }
     X11Display& Display() { return *m_display; }
     bool HasWindowManager() const { return m_kind != DesktopKind::BareXvfb; }
@@ -78,6 +79,7 @@ private:
     void WaitUntilManaged(const std::filesystem::path& log);
 
     DesktopKind m_kind;
+    double m_scale;
     std::unique_ptr<XvfbServer> m_xvfb;
     std::unique_ptr<ChildProcess> m_manager;
     std::filesystem::path m_managerLog;

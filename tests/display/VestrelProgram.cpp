@@ -4,7 +4,6 @@
 #include "support/WaitUntil.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -130,15 +129,13 @@ std::vector<std::optional<XWindowState>> VestrelProgram::Tiles() {
 }
 
 std::string VestrelProgram::TilesOffTheirSquares(double scale) {
-    // Each edge from its unscaled place, so that neighbours share theirs.
-    const auto onScreen = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
     const std::vector<std::optional<XWindowState>> tiles = Tiles();
     std::string report;
     for (int k = 0; k < kTileCount; ++k) {
         const std::optional<XWindowState>& tile = tiles[static_cast<std::size_t>(k)];
         const TileSquare square = SquareOfTile(k);
-        const int left = onScreen(square.x), top = onScreen(square.y);
-        const int size = onScreen(square.x + kTileSize) - left;
+        const int left = OnScreen(square.x, scale), top = OnScreen(square.y, scale);
+        const int size = OnScreen(square.x + kTileSize, scale) - left;
         if (!tile)
             report += "\n  tile " + std::to_string(k) + " has no window";
         else if (!tile->mapped || tile->x != left || tile->y != top || tile->width != size ||

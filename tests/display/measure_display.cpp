@@ -20,7 +20,14 @@
 //     turns. The bridge only starts on a session bus: run the benchmark in dbus-run-session.
 // Rootless XWayland has no screen to read: there the tiles' own windows are read instead, which
 // shows when the program has painted, not when the compositor has shown it.
-// Usage: vestrel_display_bench [presses=50] [starts=5] [rss-presses=1000] [desktop...]
+// With --scale, each desktop on the test's own X server runs at each scale given (a screen that
+// much larger, and Xft.dpi telling the programs the scale), Vestrel and the yardsticks alike, the
+// squares read where the scale puts them. With more than one scale the desktop runs at all of
+// them at once and the scales take turns, so that each meets the same load: in each of as many
+// rounds as starts, each scale has one start of each program and its share of the presses and
+// repaints; a last table holds each scale's press and start against the first scale's.
+// Usage: vestrel_display_bench [--scale 1,2] [presses=50] [starts=5] [rss-presses=1000]
+//        [desktop...]
 #include "BoardFiles.h"
 #include "BoardGeometry.h"
 #include "ControlButtons.h"
@@ -40,6 +47,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <span>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,20 +99,26 @@ struct Area {
     int x, y, size;
 };
 
-std::vector<Area> VisibleSquares() {
+// A square of the layout where the desktop's scale puts it.
+Area AreaOnScreen(int x, int y, int size, double scale) {
+    return {OnScreen(x, scale), OnScreen(y, scale), OnScreen(x + size, scale) - OnScreen(x, scale)};
+}
+
+std::vector<Area> VisibleSquares(double scale) {
     std::vector<Area> squares;
     for (int k : TopTilesOfSquares())
-        squares.push_back({SquareOfTile(k).x, SquareOfTile(k).y, kTileSize});
+        squares.push_back(AreaOnScreen(SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, scale));
     return squares;
 }
 
-const std::vector<Area> kBoard = VisibleSquares();
-const std::vector<Area> kBareWindow = {{700, 100, 200}};
+std::vector<Area> BareWindow(double scale) {
+    return {AreaOnScreen(700, 100, 200, scale)};
+}
 
 // Reads whether areas of the screen show a colour: their corners and centres (a shadow over
 // them allowed) where the desktop has a screen to read, else the centres of the program's topmost
 // windows that start at the areas, looked for until all are there and then read in one round
-// trip.
+// trip. The screen is read at those points alone, so that a look costs the same at any scale.
 class AreaReader {
 public:
     AreaReader(DesktopSession& desktop, VestrelProgram& program, std::vector<Area> areas)
@@ -126,13 +141,14 @@ public:
 
 private:
     bool ScreenShows(std::uint32_t colour) const {
-        const ScreenImage screen = m_desktop.Capture(100, 40, 800, 420);
         return std::all_of(m_areas.begin(), m_areas.end(), [&](const Area& a) {
             const int far = a.size - 2;
             for (const auto& [dx, dy] : std::array<std::pair<int, int>, 5>{
-                     {{1, 1}, {far, 1}, {1, far}, {far, far}, {a.size / 2, a.size / 2}}})
-                if (!ShowsColour(screen.At(a.x + dx, a.y + dy), colour, Shadows::Allowed))
+                     {{1, 1}, {far, 1}, {1, far}, {far, far}, {a.size / 2, a.size / 2}}}) {
+                const int x = a.x + dx, y = a.y + dy;
+                if (!ShowsColour(m_desktop.Capture(x, y, 1, 1).At(x, y), colour, Shadows::Allowed))
                     return false;
+            }
             return true;
         });
     }
@@ -158,16 +174,20 @@ private:
     std::vector<XWindowState> m_windows;
 };
 
+// A yardstick's repaints: the timed ones, and the stale and never shown of all it made.
+struct Repaints {
+    std::vector<double> times;
+    int stale = 0, unshown = 0, count = 0;
+};
+
 struct Measures {
     std::vector<double> presses;
     int stale = 0;
     int pressCount = 0;
     int unshown = 0;
-    std::vector<double> repaints;
-    int staleRepaints = 0, unshownRepaints = 0;
+    Repaints repaints;
     // The yardstick whose repaint follows a click and activates its last window, as a press does
-    std::vector<double> activatingRepaints;
-    int staleActivatingRepaints = 0, unshownActivatingRepaints = 0;
+    Repaints activatingRepaints;
     std::vector<double> vestrelStarts, boardStarts, bareStarts;
     std::vector<double> bridgeStarts; // Vestrel with the accessibility bridge on
     int staleFirstPresses = 0, unshownFirstPresses = 0;
@@ -179,8 +199,9 @@ struct Measures {
 
 class DesktopBench {
 public:
-    DesktopBench(DesktopKind kind, const std::filesystem::path& folder)
-        : m_folder(folder), m_desktop(kind, folder / "desktop") {
+    DesktopBench(DesktopKind kind, double scale, const std::filesystem::path& folder)
+        : m_folder(folder), m_desktop(kind, folder / "desktop", scale),
+          m_board(VisibleSquares(scale)), m_bareWindow(BareWindow(scale)) {
         std::filesystem::create_directories(Work());
         // Vestrel starts the generator from its own folder first; the real one would write a grid
         // of its own into the folder a moment after each press, and now and then between the
@@ -216,19 +237,19 @@ public:
         };
         for (int i = 0; i < starts; ++i) {
             m.vestrelStarts.push_back(
-                TimeStart(Launch(Vestrel()), kBoard, kStartColour, firstPress));
+                TimeStart(Launch(Vestrel()), m_board, kStartColour, firstPress));
             VestrelLaunch bridged = Launch(Vestrel());
             bridged.environment["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1";
-            m.bridgeStarts.push_back(TimeStart(bridged, kBoard, kStartColour));
+            m.bridgeStarts.push_back(TimeStart(bridged, m_board, kStartColour));
             m.boardStarts.push_back(TimeStart(
-                Launch(VESTREL_QT_WINDOW_BOARD, {Hex(kStartColour), Hex(kRepaintColour)}), kBoard,
+                Launch(VESTREL_QT_WINDOW_BOARD, {Hex(kStartColour), Hex(kRepaintColour)}), m_board,
                 kStartColour, firstRepaint(m.staleFirstRepaints, m.unshownFirstRepaints)));
             TimeStart(Launch(VESTREL_QT_WINDOW_BOARD,
                              {Hex(kStartColour), Hex(kRepaintColour), "owned-tools"}),
-                      kBoard, kStartColour,
+                      m_board, kStartColour,
                       firstRepaint(m.staleFirstToolRepaints, m.unshownFirstToolRepaints));
             m.bareStarts.push_back(
-                TimeStart(Launch(VESTREL_BARE_QT_WINDOW), kBareWindow, kBareWindowColour));
+                TimeStart(Launch(VESTREL_BARE_QT_WINDOW), m_bareWindow, kBareWindowColour));
         }
     }
 
@@ -236,24 +257,24 @@ public:
     // untimed, each time switching between its two colours: once on a signal, and once, in its
     // owned-activating form, on a click on its large window, which then activates its last window.
     void MeasureRepaints(int repaints, Measures& m) {
-        MeasureRepaints(repaints, {}, m.repaints, m.staleRepaints, m.unshownRepaints,
+        MeasureRepaints(repaints, {}, m.repaints,
                         [](VestrelProgram& board) { kill(board.Pid(), SIGUSR1); });
-        MeasureRepaints(repaints, "owned-activating", m.activatingRepaints,
-                        m.staleActivatingRepaints, m.unshownActivatingRepaints,
-                        [this](VestrelProgram&) {
-                            m_desktop.Display().Click(kControlLeft + kControlWidth / 2,
-                                                      kControlTop + kControlHeight / 2);
-                        });
+        MeasureRepaints(
+            repaints, "owned-activating", m.activatingRepaints, [this](VestrelProgram&) {
+                const double scale = m_desktop.Scale();
+                m_desktop.Display().Click(OnScreen(kControlLeft + kControlWidth / 2, scale),
+                                          OnScreen(kControlTop + kControlHeight / 2, scale));
+            });
     }
 
     template <typename Repaint>
-    void MeasureRepaints(int repaints, const std::string& kind, std::vector<double>& times,
-                         int& stale, int& unshown, Repaint repaint) {
+    void MeasureRepaints(int repaints, const std::string& kind, Repaints& measured,
+                         Repaint repaint) {
         std::vector<std::string> arguments = {Hex(kStartColour), Hex(kRepaintColour)};
         if (!kind.empty())
             arguments.push_back(kind);
         VestrelProgram board(m_desktop.Display(), Launch(VESTREL_QT_WINDOW_BOARD, arguments));
-        AreaReader reader(m_desktop, board, kBoard);
+        AreaReader reader(m_desktop, board, m_board);
         Require(WaitUntil([&] { return reader.Show(kStartColour); }, kLimit),
                 "the yardstick did not start");
         for (int i = 0; i <= repaints; ++i) {
@@ -261,14 +282,15 @@ public:
             const auto start = Clock::now();
             repaint(board);
             const double ms = TimeUntilShown(
-                start, [&] { return reader.Show(colour); }, stale, unshown);
+                start, [&] { return reader.Show(colour); }, measured.stale, measured.unshown);
             if (i > 0)
-                times.push_back(ms);
+                measured.times.push_back(ms);
         }
+        measured.count += repaints + 1;
     }
 
     // Waits for Vestrel's start board and gives its control window.
-    static XWindowState StartBoardShown(VestrelProgram& program, AreaReader& board) {
+    XWindowState StartBoardShown(VestrelProgram& program, AreaReader& board) {
         Require(WaitUntil([&] { return board.Show(kStartColour); }, kLimit),
                 "Vestrel did not start");
         return ControlWindowOf(program);
@@ -276,14 +298,15 @@ public:
 
     // The control window may map a moment after the tiles show, and KWin may show its frame at
     // the screen's corner for a moment before it moves it to the place the program asked for.
-    static XWindowState ControlWindowOf(VestrelProgram& program) {
+    XWindowState ControlWindowOf(VestrelProgram& program) {
         std::optional<XWindowState> control;
         const auto placed = [&] {
             control = program.ControlWindow();
             if (!control || !control->viewable)
                 return false;
             const Rectangle outer = OuterRectangle(*control);
-            return outer.left == kControlLeft && outer.top == kControlTop;
+            return outer.left == OnScreen(kControlLeft, m_desktop.Scale()) &&
+                   outer.top == OnScreen(kControlTop, m_desktop.Scale());
         };
         Require(WaitUntil(placed, kLimit), "Vestrel has no control window at its place");
         return *control;
@@ -293,7 +316,7 @@ public:
     // colour when the press has been shown.
     void MeasurePresses(int presses, int rssPresses, Measures& m) {
         VestrelProgram program(m_desktop.Display(), Launch(Vestrel()));
-        AreaReader board(m_desktop, program, kBoard);
+        AreaReader board(m_desktop, program, m_board);
         const XWindowState control = StartBoardShown(program, board);
         // The first press loads the letters for the first time: not timed, but it may be stale.
         Press(board, control, m);
@@ -302,23 +325,25 @@ public:
         const long before = RssKilobytes(program.Pid());
         for (int i = 0; i < rssPresses; ++i)
             Press(board, control, m);
-        m.rssGrowth = RssKilobytes(program.Pid()) - before;
-        m.pressCount = 1 + presses + rssPresses;
+        if (rssPresses > 0)
+            m.rssGrowth = RssKilobytes(program.Pid()) - before;
+        m.pressCount += 1 + presses + rssPresses;
     }
 
     void MeasureMessageBoxes(Measures& m) {
         WriteGridFile(Work(), {std::string(7, 'a'), std::string(7, 'a'), std::string(7, 'a'),
                                std::string(7, 'a'), std::string(7, 'a'), std::string(7, 'a')});
         VestrelProgram program(m_desktop.Display(), Launch(Vestrel()));
-        AreaReader board(m_desktop, program, kBoard);
+        AreaReader board(m_desktop, program, m_board);
         const XWindowState control = StartBoardShown(program, board);
         const ForeignFileLock generator((Work() / "outfile05.txt").string());
         const XInput keyboard(m_desktop.Address());
         long before = 0;
         for (int i = 1; i <= kBoxes; ++i) {
-            const ScreenPoint press = PointOnButton(control, kUpdateScreenButton);
+            const ScreenPoint press =
+                PointOnButton(control, kUpdateScreenButton, std::nullopt, m_desktop.Scale());
             m_desktop.Display().Click(press.x, press.y);
-            WaitForFocusedMessageBox(program);
+            WaitForFocusedMessageBox(program, i);
             keyboard.Key("Return"); // OK, the box's default button
             // A click on a window that the window manager does not yet take for the active one
             // may be the manager's own (KWin's, a moment after the box has gone, never reaches
@@ -340,13 +365,16 @@ public:
 
     // Waits for the one message box to hold the keyboard focus. Its place is not known before
     // it comes to rest: KWin maps it at the screen's corner for a moment before it moves it.
-    void WaitForFocusedMessageBox(VestrelProgram& program) {
+    void WaitForFocusedMessageBox(VestrelProgram& program, int box) {
+        std::size_t boxes = 0;
         const auto focused = [&] {
-            const std::vector<XWindowState> boxes = program.MessageBoxes();
-            return boxes.size() == 1 && m_desktop.Display().InputFocus() == boxes.front().id;
+            const std::vector<XWindowState> shown = program.MessageBoxes();
+            boxes = shown.size();
+            return boxes == 1 && m_desktop.Display().InputFocus() == shown.front().id;
         };
-        Require(WaitUntil(focused, kLimit),
-                "no message box took the keyboard focus after a press on a locked grid file");
+        Require(WaitUntil(focused, kLimit), "no message box took the keyboard focus after press " +
+                                                std::to_string(box) + " on a locked grid file (" +
+                                                std::to_string(boxes) + " boxes shown)");
     }
 
     const DesktopSession& Desktop() const { return m_desktop; }
@@ -407,8 +435,8 @@ private:
 
     void ClickUpdateScreen(const XWindowState& control) {
         // Two points apart, so that quick presses are not taken for double clicks.
-        const ScreenPoint point =
-            PointOnButton(control, kUpdateScreenButton, m_pressCount % 2 == 0 ? 76 : 206);
+        const ScreenPoint point = PointOnButton(
+            control, kUpdateScreenButton, m_pressCount % 2 == 0 ? 76 : 206, m_desktop.Scale());
         ++m_pressCount;
         m_desktop.Display().Click(point.x, point.y);
     }
@@ -436,37 +464,184 @@ private:
 
     std::filesystem::path m_folder;
     DesktopSession m_desktop;
+    std::vector<Area> m_board;      // the 33 visible squares
+    std::vector<Area> m_bareWindow; // the bare Qt window
     int m_pressCount = 0;
 };
 
-void PrintRow(const DesktopSession& desktop, const Measures& m) {
+// One desktop at one scale, measured.
+struct Run {
+    DesktopKind kind;
+    double scale;
+    bool hasPixels;
+    Measures m;
+    bool complete = false; // measured to the end, and its row printed
+};
+
+std::string ScaleText(double scale) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%gx", scale);
+    return text;
+}
+
+double Max(const std::vector<double>& values) {
+    return *std::max_element(values.begin(), values.end());
+}
+
+// The desktop and scale columns that every table's rows begin with.
+void PrintRowStart(const Run& run) {
+    std::printf("| %-16s | %-5s ", (NameOf(run.kind) + (run.hasPixels ? "" : " *")).c_str(),
+                ScaleText(run.scale).c_str());
+}
+
+void PrintRow(const Run& run) {
+    const Measures& m = run.m;
     const double vestrel = Median(m.vestrelStarts);
     const double board = Median(m.boardStarts);
     const double bare = Median(m.bareStarts);
     const double press = Median(m.presses);
-    const double repaint = Median(m.repaints);
-    std::printf(
-        "| %-14s | %6.1f | %6.1f | %4d (%d) / %-4d | %6.1f | %4d (%d) / %-4zu | %4.2f | %6.0f "
-        "| %6.0f | %4.2f | %6.0f | %4.2f | %6ld | %6ld |\n",
-        (NameOf(desktop.Kind()) + (desktop.HasPixels() ? "" : " *")).c_str(), press,
-        *std::max_element(m.presses.begin(), m.presses.end()), m.stale, m.unshown, m.pressCount,
-        repaint, m.staleRepaints, m.unshownRepaints, m.repaints.size() + 1, press / repaint,
-        vestrel, board, vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
+    const double repaint = Median(m.repaints.times);
+    PrintRowStart(run);
+    std::printf("| %6.1f | %6.1f | %4d (%d) / %-4d | %6.1f | %4d (%d) / %-4d | %4.2f | %6.0f "
+                "| %6.0f | %4.2f | %6.0f | %4.2f | %6ld | %6ld |\n",
+                press, Max(m.presses), m.stale, m.unshown, m.pressCount, repaint, m.repaints.stale,
+                m.repaints.unshown, m.repaints.count, press / repaint, vestrel, board,
+                vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
     std::fflush(stdout);
+}
+
+void PrintSideTables(const std::vector<Run>& runs, int starts) {
+    std::printf("\n* XWayland gives no screen to read: the tiles' own windows are read instead.\n");
+    std::printf("\nCold start with the accessibility bridge off and on (%s session bus)\n\n",
+                std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr ? "on a" : "without a");
+    std::printf("| desktop          | scale | start ms: bridge off | bridge on | ratio "
+                "|\n|---|---|---|---|---|\n");
+    for (const Run& run : runs) {
+        PrintRowStart(run);
+        std::printf("| %6.0f | %6.0f | %4.2f |\n", Median(run.m.vestrelStarts),
+                    Median(run.m.bridgeStarts),
+                    Median(run.m.bridgeStarts) / Median(run.m.vestrelStarts));
+    }
+    std::printf("\nThe first press and the first repaint after each start: stale after 1 s, and of "
+                "those never shown within 20 s\n\n| desktop          | scale | starts | stale "
+                "first presses | never shown | stale first repaints | never shown | owned tool "
+                "windows: stale first repaints | never shown |\n|---|---|---|---|---|---|---|---|"
+                "---|\n");
+    for (const Run& run : runs) {
+        const Measures& m = run.m;
+        PrintRowStart(run);
+        std::printf("| %d | %d | %d | %d | %d | %d | %d |\n", starts, m.staleFirstPresses,
+                    m.unshownFirstPresses, m.staleFirstRepaints, m.unshownFirstRepaints,
+                    m.staleFirstToolRepaints, m.unshownFirstToolRepaints);
+    }
+    std::printf("\nThe yardstick's windows owned by its large one, as Vestrel's tiles are: each "
+                "repaint follows a click on the large window and activates the last small one, as "
+                "a press does\n\n| desktop          | scale | repaint ms median | max | stale | "
+                "never shown / repaints | press / this repaint |\n|---|---|---|---|---|---|---|\n");
+    for (const Run& run : runs) {
+        PrintRowStart(run);
+        const Repaints& r = run.m.activatingRepaints;
+        std::printf("| %6.1f | %6.1f | %d | %d / %d | %4.2f |\n", Median(r.times), Max(r.times),
+                    r.stale, r.unshown, r.count, Median(run.m.presses) / Median(r.times));
+    }
+}
+
+// Each run at another scale against the same desktop's run at the first scale, medians: what
+// the scale costs a press and a start, beside what it costs the yardsticks.
+void PrintScaleTable(const std::vector<Run>& runs, double first) {
+    std::printf("\nEach scale against %s on the same desktop in the same run (medians; the "
+                "yardsticks at the same scale)\n\n| desktop          | scale | press ms | at %s "
+                "| ratio | press / 43 Qt windows' repaint | press / click-driven repaint | start "
+                "ms: Vestrel | at %s | ratio | 43 Qt windows' start: ratio | 1 Qt window's "
+                "start: ratio |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n",
+                ScaleText(first).c_str(), ScaleText(first).c_str(), ScaleText(first).c_str());
+    for (const Run& run : runs) {
+        const auto base = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+            return r.kind == run.kind && r.scale == first;
+        });
+        if (run.scale == first || base == runs.end())
+            continue;
+        const Measures& m = run.m;
+        const Measures& b = base->m;
+        const double press = Median(m.presses), basePress = Median(b.presses);
+        const double start = Median(m.vestrelStarts), baseStart = Median(b.vestrelStarts);
+        PrintRowStart(run);
+        std::printf("| %6.1f | %6.1f | %4.2f | %4.2f | %4.2f | %6.0f | %6.0f | %4.2f | %4.2f | "
+                    "%4.2f |\n",
+                    press, basePress, press / basePress, press / Median(m.repaints.times),
+                    press / Median(m.activatingRepaints.times), start, baseStart, start / baseStart,
+                    Median(m.boardStarts) / Median(b.boardStarts),
+                    Median(m.bareStarts) / Median(b.bareStarts));
+    }
+}
+
+// The round's part of a total shared out over the rounds.
+int Share(int total, int round, int rounds) {
+    return total * (round + 1) / rounds - total * round / rounds;
+}
+
+// One desktop at each scale: with more than one, in turns.
+void MeasureAtEachScale(const std::vector<std::unique_ptr<DesktopBench>>& benches,
+                        std::span<Run> runs, int presses, int starts, int rssPresses) {
+    const int rounds = benches.size() > 1 ? std::max(starts, 1) : 1;
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < benches.size(); ++i) {
+            Measures& m = runs[i].m;
+            benches[i]->MeasureStarts(Share(starts, round, rounds), m);
+            benches[i]->MeasureRepaints(Share(presses, round, rounds), m);
+            benches[i]->MeasurePresses(Share(presses, round, rounds),
+                                       round + 1 == rounds ? rssPresses : 0, m);
+        }
+    for (std::size_t i = 0; i < benches.size(); ++i) {
+        Run& run = runs[i];
+        const Measures& m = run.m;
+        std::fprintf(stderr,
+                     "%s at %s: stale first presses %d (never shown %d), repaints %d (%d), "
+                     "owned tool windows' repaints %d (%d)\n",
+                     NameOf(run.kind).c_str(), ScaleText(run.scale).c_str(), m.staleFirstPresses,
+                     m.unshownFirstPresses, m.staleFirstRepaints, m.unshownFirstRepaints,
+                     m.staleFirstToolRepaints, m.unshownFirstToolRepaints);
+        benches[i]->MeasureMessageBoxes(run.m);
+        PrintRow(run);
+        run.complete = true;
+    }
+}
+
+// "1,2" or "2": each scale once, in the order given.
+std::vector<double> ParseScales(const std::string& text) {
+    std::vector<double> scales;
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        const double scale = std::atof(item.c_str());
+        Require(scale > 0, "--scale takes factors such as 1,2, not " + text);
+        scales.push_back(scale);
+    }
+    Require(!scales.empty(), "--scale takes factors such as 1,2");
+    return scales;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int presses = argc > 1 ? std::atoi(argv[1]) : 50;
-    const int starts = argc > 2 ? std::atoi(argv[2]) : 5;
-    const int rssPresses = argc > 3 ? std::atoi(argv[3]) : 1000;
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    std::vector<double> scales = {1};
+    if (!arguments.empty() && arguments.front() == "--scale") {
+        Require(arguments.size() >= 2, "--scale takes factors such as 1,2");
+        scales = ParseScales(arguments[1]);
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    const auto number = [&](std::size_t i, int otherwise) {
+        return arguments.size() > i ? std::atoi(arguments[i].c_str()) : otherwise;
+    };
+    const int presses = number(0, 50);
+    const int starts = number(1, 5);
+    const int rssPresses = number(2, 1000);
     std::vector<DesktopKind> kinds;
-    for (int i = 4; i < argc; ++i)
+    for (std::size_t i = 3; i < arguments.size(); ++i)
         for (DesktopKind kind : kAllDesktops)
-            if (NameOf(kind) == argv[i])
+            if (NameOf(kind) == arguments[i])
                 kinds.push_back(kind);
-    if (argc <= 4)
+    if (arguments.size() <= 3)
         kinds.assign(kAllDesktops.begin(), kAllDesktops.end());
 
     std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-bench-XXXXXX");
@@ -475,65 +650,58 @@ int main(int argc, char** argv) {
     std::printf("%d presses (median, max; stale: a square showing its old picture after 1 s, and "
                 "in brackets of those never shown within 20 s), "
                 "as many repaints of 43 Qt windows, %d cold starts of each program (medians), "
-                "VmRSS growth over %d more presses and from the %dth to the %dth message box\n\n",
-                presses, starts, rssPresses, kBoxesBeforeMemory, kBoxes);
-    std::printf(
-        "| desktop        | press ms median | max | stale presses | 43 Qt windows' repaint "
-        "ms median | stale repaints | press / repaint | start ms: Vestrel | 43 Qt windows | "
-        "ratio | 1 Qt window | ratio | RSS growth kB: presses | boxes |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
-    std::vector<std::string> bridgeRows, firstRows, activatingRows;
+                "VmRSS growth over %d more presses and from the %dth to the %dth message box; "
+                "each desktop at the scale%s",
+                presses, starts, rssPresses, kBoxesBeforeMemory, kBoxes,
+                scales.size() == 1 ? "" : "s");
+    for (std::size_t i = 0; i < scales.size(); ++i)
+        std::printf("%s %s", i == 0 ? "" : (i + 1 == scales.size() ? " and" : ","),
+                    ScaleText(scales[i]).c_str());
+    std::printf(" (Xft.dpi %s), Vestrel and the yardsticks alike%s\n\n",
+                scales.size() == 1 && scales[0] == 1 ? "unset" : "96 times the scale",
+                scales.size() == 1 ? ""
+                                   : "; the scales take turns, each round one start of each "
+                                     "program and a share of the presses and repaints at each");
+    std::printf("| desktop          | scale | press ms median | max | stale presses | 43 Qt "
+                "windows' repaint ms median | stale repaints | press / repaint | start ms: "
+                "Vestrel | 43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB: presses "
+                "| boxes |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::vector<Run> runs;
+    bool keepLogs = false;
     for (DesktopKind kind : kinds) {
-        Measures m;
-        DesktopBench bench(kind, root / NameOf(kind));
-        bench.MeasureStarts(starts, m);
-        std::fprintf(stderr,
-                     "%s: stale first presses %d (never shown %d), repaints %d (%d), owned tool "
-                     "windows' repaints %d (%d)\n",
-                     NameOf(kind).c_str(), m.staleFirstPresses, m.unshownFirstPresses,
-                     m.staleFirstRepaints, m.unshownFirstRepaints, m.staleFirstToolRepaints,
-                     m.unshownFirstToolRepaints);
-        bench.MeasureRepaints(presses, m);
-        bench.MeasurePresses(presses, rssPresses, m);
-        bench.MeasureMessageBoxes(m);
-        PrintRow(bench.Desktop(), m);
-        char row[160];
-        std::snprintf(row, sizeof row, "| %-14s | %6.0f | %6.0f | %4.2f |\n", NameOf(kind).c_str(),
-                      Median(m.vestrelStarts), Median(m.bridgeStarts),
-                      Median(m.bridgeStarts) / Median(m.vestrelStarts));
-        bridgeRows.push_back(row);
-        std::snprintf(row, sizeof row, "| %-14s | %d | %d | %d | %d | %d | %d | %d |\n",
-                      NameOf(kind).c_str(), starts, m.staleFirstPresses, m.unshownFirstPresses,
-                      m.staleFirstRepaints, m.unshownFirstRepaints, m.staleFirstToolRepaints,
-                      m.unshownFirstToolRepaints);
-        firstRows.push_back(row);
-        std::snprintf(row, sizeof row, "| %-14s | %6.1f | %6.1f | %d | %d / %zu | %4.2f |\n",
-                      NameOf(kind).c_str(), Median(m.activatingRepaints),
-                      *std::max_element(m.activatingRepaints.begin(), m.activatingRepaints.end()),
-                      m.staleActivatingRepaints, m.unshownActivatingRepaints,
-                      m.activatingRepaints.size() + 1,
-                      Median(m.presses) / Median(m.activatingRepaints));
-        activatingRows.push_back(row);
+        std::vector<std::unique_ptr<DesktopBench>> benches;
+        const std::size_t first = runs.size();
+        for (double scale : scales) {
+            try {
+                benches.push_back(std::make_unique<DesktopBench>(
+                    kind, scale, root / (NameOf(kind) + "-" + ScaleText(scale))));
+            } catch (const std::invalid_argument& error) {
+                std::fprintf(stderr, "%s at %s left out: %s\n", NameOf(kind).c_str(),
+                             ScaleText(scale).c_str(), error.what());
+                continue;
+            }
+            runs.push_back({kind, scale, benches.back()->Desktop().HasPixels(), {}, false});
+        }
+        // A scale whose measuring fails is left out of the tables, with what failed, and the
+        // run goes on.
+        try {
+            MeasureAtEachScale(benches, {runs.begin() + first, runs.end()}, presses, starts,
+                               rssPresses);
+        } catch (const std::runtime_error& error) {
+            std::printf("| %-16s | left out: %s; its programs' and window manager's logs kept in "
+                        "%s |\n",
+                        NameOf(kind).c_str(), error.what(), root.c_str());
+            keepLogs = true;
+            runs.erase(std::remove_if(runs.begin() + first, runs.end(),
+                                      [](const Run& run) { return !run.complete; }),
+                       runs.end());
+        }
     }
-    std::printf("\n* XWayland gives no screen to read: the tiles' own windows are read instead.\n");
-    std::printf("\nCold start with the accessibility bridge off and on (%s session bus)\n\n",
-                std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr ? "on a" : "without a");
-    std::printf(
-        "| desktop        | start ms: bridge off | bridge on | ratio |\n|---|---|---|---|\n");
-    for (const std::string& row : bridgeRows)
-        std::printf("%s", row.c_str());
-    std::printf("\nThe first press and the first repaint after each start: stale after 1 s, and of "
-                "those never shown within 20 s\n\n| desktop        | starts | stale first presses "
-                "| never shown | stale first repaints | never shown | owned tool windows: stale "
-                "first repaints | never shown |\n|---|---|---|---|---|---|---|---|\n");
-    for (const std::string& row : firstRows)
-        std::printf("%s", row.c_str());
-    std::printf("\nThe yardstick's windows owned by its large one, as Vestrel's tiles are: each "
-                "repaint follows a click on the large window and activates the last small one, as "
-                "a press does\n\n| desktop        | repaint ms median | max | stale | never "
-                "shown / repaints | press / this repaint |\n|---|---|---|---|---|---|\n");
-    for (const std::string& row : activatingRows)
-        std::printf("%s", row.c_str());
-    std::filesystem::remove_all(root);
+    PrintSideTables(runs, starts);
+    if (scales.size() > 1)
+        PrintScaleTable(runs, scales.front());
+    if (!keepLogs)
+        std::filesystem::remove_all(root);
     return 0;
 }

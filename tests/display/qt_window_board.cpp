@@ -1,8 +1,9 @@
 // The yardstick for Vestrel on a window manager: as many plain Qt windows as Vestrel shows, where
-// it shows them, started the way Vestrel starts (xcb, no high-DPI scaling): 42 frameless 60 x 60
+// it shows them, started the way Vestrel starts (xcb, the desktop's scale): 42 frameless 60 x 60
 // windows on the tiles' squares and one of the control window's size at its place, all in the
-// first colour given as RRGGBB, until it is ended. A window manager's work grows with the number
-// of windows, so this, not one window, is what Vestrel's start is held against.
+// first colour given as RRGGBB, until it is ended; on a desktop scaled by s, Qt makes each
+// place and size s times as large, as it does Vestrel's. A window manager's work grows with the
+// number of windows, so this, not one window, is what Vestrel's start is held against.
 //   vestrel_qt_window_board [first=808080] [second=404040] [owned-tools]
 // Each SIGUSR1 repaints every window in the other colour, as a press repaints every tile: what a
 // desktop makes of 43 windows repainting at once is what Vestrel's press is held against.
@@ -54,7 +55,6 @@ int main(int argc, char** argv) {
     const int repaintRequests = signalfd(-1, &repaint, SFD_CLOEXEC | SFD_NONBLOCK);
 
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     QApplication app(argc, argv);
     const std::array colours = {QColor(QString("#") + (argc > 1 ? argv[1] : "808080")),
                                 QColor(QString("#") + (argc > 2 ? argv[2] : "404040"))};

@@ -36,9 +36,7 @@ protected:
     // Qt rounds to its own and back: a framed window's client area may come out a pixel larger
     // or smaller there.
     int Slack() const { return Fractional() ? 1 : 0; }
-    // An edge of the layout on the screen: each edge from its unscaled place, so that
-    // neighbours share theirs.
-    int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
+    int Scaled(int v) const { return OnScreen(v, S()); }
 
     // The colour a pixel of tile k's square must show, the pixel counted from the square's
     // top left in the screen's pixels; none where any colour will do.
