@@ -24,11 +24,11 @@ class OnADesktop : public DisplayTest {
 protected:
     // On a scaled desktop the start board's pixels are the test's to judge: the board's looks
     // are the layout's at scale 1.
-    void StartOn(DesktopKind kind, double scale = 1) {
+    void StartOn(DesktopKind kind, double scale = 1, XScaling xScaling = XScaling::ByThePrograms) {
         // Only the test of the start state refuses shadows over the board, so that they fail
         // that one test, not all.
         AllowShadowsOnTheBoard();
-        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, scale));
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, scale, xScaling));
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
         WriteGridFile(Work(), kWords);
         if (scale == 1)

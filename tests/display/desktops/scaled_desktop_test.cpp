@@ -1,5 +1,8 @@
 // The program on a desktop scaled as laptops and large monitors run them: every place and size
 // of the layout times the scale, the squares meeting without a gap, the pictures filling them.
+// Scaled once: where a Wayland compositor enlarges X programs itself, the program keeps the
+// unscaled layout on its X screen; where it lets them scale themselves, the program takes the
+// scale, and the compositor shows its windows pixel for pixel.
 #include "BoardGeometry.h"
 #include "ControlButtons.h"
 #include "OnADesktop.h"
@@ -8,6 +11,7 @@
 #include <cmath>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -18,15 +22,18 @@ struct Scale {
     double factor;
 };
 
-class ScaledDesktop : public OnADesktop,
-                      public testing::WithParamInterface<std::tuple<DesktopKind, Scale>> {
+using ScaledCase = std::tuple<DesktopKind, Scale, XScaling>;
+
+class ScaledDesktop : public OnADesktop, public testing::WithParamInterface<ScaledCase> {
 protected:
     void SetUp() override {
         OnADesktop::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartOn(std::get<0>(GetParam()), S()));
+        const auto [kind, scale, xScaling] = GetParam();
+        ASSERT_NO_FATAL_FAILURE(StartOn(kind, scale.factor, xScaling));
     }
 
-    double S() const { return std::get<1>(GetParam()).factor; }
+    // The scale the program must take on its X screen.
+    double S() const { return Desktop().ProgramScale(); }
     bool Fractional() const { return S() != std::floor(S()); }
     // A window manager's frame stands in whole pixels of the screen, which at a fractional scale
     // Qt rounds to its own and back: a framed window's client area may come out a pixel larger
@@ -72,7 +79,11 @@ protected:
         return faults.str();
     }
 
+    // Rootless XWayland has no screen to read, so under a compositor only the windows' places
+    // and sizes on the X server tell.
     testing::AssertionResult WaitForSquares(const std::array<std::string, 6>* words) {
+        if (!Desktop().HasPixels())
+            return testing::AssertionSuccess();
         std::string faults;
         if (WaitUntil([&] { return (faults = SquaresMismatch(words)).empty(); }, kPatience))
             return testing::AssertionSuccess();
@@ -86,16 +97,18 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
         WaitUntil([&] { return (off = Program().TilesOffTheirSquares(S())).empty(); }, kPatience))
         << off;
     EXPECT_TRUE(WaitForSquares(nullptr));
-    // Where the start picture's halves meet: at a whole-number scale pixel for pixel, at a
-    // fractional one smoothly, with a blend of the two colours between them.
-    const int middle = Scaled(SquareOfTile(0).y + kTileSize / 2);
-    const ScreenImage seam = Capture(Scaled(SquareOfTile(0).x), middle - 2, 1, 4);
-    int blends = 0;
-    for (int y = middle - 2; y < middle + 2; ++y) {
-        const std::uint32_t rgb = seam.At(Scaled(SquareOfTile(0).x), y);
-        blends += rgb != kStartTop && rgb != kStartBottom ? 1 : 0;
+    if (Desktop().HasPixels()) {
+        // Where the start picture's halves meet: at a whole-number scale pixel for pixel, at a
+        // fractional one smoothly, with a blend of the two colours between them.
+        const int middle = Scaled(SquareOfTile(0).y + kTileSize / 2);
+        const ScreenImage seam = Capture(Scaled(SquareOfTile(0).x), middle - 2, 1, 4);
+        int blends = 0;
+        for (int y = middle - 2; y < middle + 2; ++y) {
+            const std::uint32_t rgb = seam.At(Scaled(SquareOfTile(0).x), y);
+            blends += rgb != kStartTop && rgb != kStartBottom ? 1 : 0;
+        }
+        EXPECT_EQ(blends > 0, Fractional()) << blends << " blended pixels where the halves meet";
     }
-    EXPECT_EQ(blends > 0, Fractional()) << blends << " blended pixels where the halves meet";
 
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
@@ -133,13 +146,30 @@ TEST_P(ScaledDesktop, TheAboutBoxTakesTheScaleCentredOverTheControlWindow) {
     EXPECT_NEAR(about->height, Scaled(kAboutHeight), Slack());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, ScaledDesktop,
-    testing::Combine(testing::Values(DesktopKind::BareXvfb, DesktopKind::Openbox,
-                                     DesktopKind::MutterX11, DesktopKind::KWinX11),
-                     testing::Values(Scale{"Double", 2.0}, Scale{"OneAndAHalf", 1.5})),
-    [](const testing::TestParamInfo<std::tuple<DesktopKind, Scale>>& p) {
-        return NameOf(std::get<0>(p.param)) + std::get<1>(p.param).name;
-    });
+// Each desktop at each scale; the Wayland compositors both ways they scale X programs, but
+// mutter lets them scale themselves at whole scales only.
+std::vector<ScaledCase> ScaledCases() {
+    const std::array scales = {Scale{"Double", 2.0}, Scale{"OneAndAHalf", 1.5}};
+    std::vector<ScaledCase> cases;
+    for (DesktopKind kind : {DesktopKind::BareXvfb, DesktopKind::Openbox, DesktopKind::MutterX11,
+                             DesktopKind::KWinX11})
+        for (const Scale& scale : scales)
+            cases.emplace_back(kind, scale, XScaling::ByThePrograms);
+    for (DesktopKind kind : {DesktopKind::MutterWayland, DesktopKind::KWinWayland})
+        for (const Scale& scale : scales)
+            for (XScaling xScaling : {XScaling::ByThePrograms, XScaling::ByTheCompositor})
+                if (kind != DesktopKind::MutterWayland || xScaling == XScaling::ByTheCompositor ||
+                    scale.factor == std::floor(scale.factor))
+                    cases.emplace_back(kind, scale, xScaling);
+    return cases;
+}
+
+std::string NameOfCase(const testing::TestParamInfo<ScaledCase>& info) {
+    const auto& [kind, scale, xScaling] = info.param;
+    return NameOf(kind) + scale.name +
+           (xScaling == XScaling::ByTheCompositor ? "ByTheCompositor" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScaledDesktop, testing::ValuesIn(ScaledCases()), NameOfCase);
 
 } // namespace
