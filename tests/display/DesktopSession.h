@@ -39,6 +39,9 @@ inline constexpr std::array kAllDesktops = {DesktopKind::BareXvfb,      DesktopK
 // size and enlarge their windows itself, as GNOME does with fractional scaling on and KDE Plasma
 // with its legacy X11 programs "scaled by the system".
 enum class XScaling { ByThePrograms, ByTheCompositor };
+inline void PrintTo(XScaling xScaling, std::ostream* os) {
+    *os << (xScaling == XScaling::ByThePrograms ? "ByThePrograms" : "ByTheCompositor");
+}
 
 // "Openbox", "MutterWayland": a name fit for a test's name.
 std::string NameOf(DesktopKind kind);
