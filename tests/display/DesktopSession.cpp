@@ -199,8 +199,6 @@ void ScaleMutter(ChildLaunch& launch, const std::filesystem::path& config, doubl
     launch.argv.insert(launch.argv.end(), {"--virtual-monitor", width + "x" + height});
     if (scale == 1)
         return;
-    if (xScaling == XScaling::ByThePrograms && scale != std::floor(scale))
-        throw std::invalid_argument("mutter lays monitors out in pixels at whole scales only");
     std::filesystem::create_directories(config);
     std::ofstream(config / "monitors.xml")
         << "<monitors version=\"2\"><configuration><logicalmonitor>"
@@ -263,6 +261,9 @@ DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& fo
                                XScaling xScaling)
     : m_kind(kind), m_programScale(xScaling == XScaling::ByThePrograms ? scale : 1) {
     if (RecipeOf(kind).command != SessionCommand::None) {
+        if (kind == DesktopKind::MutterWayland && xScaling == XScaling::ByThePrograms &&
+            scale != std::floor(scale))
+            throw std::invalid_argument("mutter lays monitors out in pixels at whole scales only");
         StartUnderXWayland(folder, scale, xScaling);
         return;
     }
