@@ -241,7 +241,8 @@ std::vector<std::string> SessionCommandArguments(SessionCommand command,
                                                  const std::filesystem::path& keepAlive) {
     const std::filesystem::path script = folder / "report-xwayland.sh";
     std::ofstream(script)
-        << "printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" "
+        << "printf '%s\\n%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" "
+           "\"$DBUS_SESSION_BUS_ADDRESS\" "
            "> \"$1.new\" &&\n"
            "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null\n";
     if (command == SessionCommand::AfterDashes)
@@ -302,6 +303,15 @@ ScreenImage DesktopSession::Capture(int left, int top, int width, int height) co
     return m_xvfb->Capture(left, top, width, height);
 }
 
+ScreenImage DesktopSession::CaptureOutput() const {
+    if (m_kind != DesktopKind::KWinWayland)
+        throw std::logic_error(NameOf(m_kind) + " gives no picture of its output");
+    const std::filesystem::path picture = m_folder / "output.ppm";
+    RunToCompletion({VESTREL_KWIN_SCREENSHOT, picture.string()},
+                    {{"DBUS_SESSION_BUS_ADDRESS", m_sessionBus}, {"QT_QPA_PLATFORM", "offscreen"}});
+    return ScreenImage::LoadPpm(picture);
+}
+
 std::string DesktopSession::ManagerCondition() {
     if (!m_manager)
         return "";
@@ -328,6 +338,7 @@ void DesktopSession::TellProgramsTheScale() {
 
 void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder, double scale,
                                         XScaling xScaling) {
+    m_folder = folder;
     const std::filesystem::path keepAlive = folder / "keep-alive";
     const std::filesystem::path where = folder / "xwayland-display";
     std::filesystem::create_directories(folder);
@@ -342,10 +353,13 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder, dou
     ChildLaunch launch = ManagerLaunch(recipe, folder);
     m_managerLog = launch.logFile;
     launch.environment["DISPLAY"] = "";
-    if (m_kind == DesktopKind::MutterWayland)
+    if (m_kind == DesktopKind::MutterWayland) {
         ScaleMutter(launch, folder / "config", scale, xScaling);
-    else
+    } else {
         ScaleKWin(launch, folder / "config", scale, xScaling);
+        // CaptureOutput asks from a program without a desktop file.
+        launch.environment["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
+    }
     const std::vector<std::string> command =
         SessionCommandArguments(recipe.command, folder, where, keepAlive);
     launch.argv.insert(launch.argv.end(), command.begin(), command.end());
@@ -361,6 +375,7 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder, dou
     std::getline(lines, authority);
     m_address.authorityFile = authority;
     std::getline(lines, m_address.waylandName);
+    std::getline(lines, m_sessionBus);
     m_address.runtimeFolder = folder / "runtime";
     m_display = std::make_unique<X11Display>(m_address);
     // Where GNOME's settings daemon or Plasma's start-up would.

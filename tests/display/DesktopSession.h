@@ -79,6 +79,9 @@ public:
     std::string ManagerCondition();
     // A rectangle of the screen, exactly as it shows; only where HasPixels().
     ScreenImage Capture(int left, int top, int width, int height) const;
+    // All that KWin as a Wayland compositor shows, in its output's pixels: the screen scale
+    // times its X screen's where it enlarges X programs itself. Only under KWinWayland.
+    ScreenImage CaptureOutput() const;
 
 private:
     void StartUnderXWayland(const std::filesystem::path& folder, double scale, XScaling xScaling);
@@ -91,7 +94,9 @@ private:
     std::unique_ptr<XvfbServer> m_xvfb;
     std::unique_ptr<ChildProcess> m_manager;
     std::filesystem::path m_managerLog;
-    int m_keepAlive = -1; // the writing end of the pipe whose end ends an XWayland session
+    std::filesystem::path m_folder;
+    std::string m_sessionBus; // the compositor's D-Bus session, where it takes requests
+    int m_keepAlive = -1;     // the writing end of the pipe whose end ends an XWayland session
     DisplayAddress m_address;
     std::unique_ptr<X11Display> m_display;
 };

@@ -8,7 +8,9 @@
 #include "OnADesktop.h"
 #include "support/WaitUntil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -43,32 +45,51 @@ protected:
     // neighbours share theirs.
     int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
 
+    // Where a person sees the squares: on Xvfb's screen, at the program's scale; on KWin's
+    // output, at the compositor's, whoever enlarged them. Under mutter, whose output gives no
+    // picture without GNOME Shell, only the windows' places and sizes on the X server tell.
+    std::optional<ScreenImage> Screen() const {
+        if (Desktop().HasPixels())
+            return Desktop().Capture(0, 0, Scaled(kControlLeft), Scaled(520));
+        if (Desktop().Kind() == DesktopKind::KWinWayland)
+            return Desktop().CaptureOutput();
+        return std::nullopt;
+    }
+
     // Every pixel of each scaled square in the colour it must show: the start picture's two
     // halves away from where they meet (a fractional scale blends there), or the solid picture
     // of the square's top tile's letter. Neighbours differ in colour, so a gap, an overlap or a
-    // tile of the across word on top shows.
+    // tile of the across word on top shows. A compositor that enlarges the windows blends their
+    // edges with their neighbours': there only the inside of each square and half counts.
     std::string SquaresMismatch(const std::array<std::string, 6>* words) {
-        const ScreenImage screen = Desktop().Capture(0, 0, Scaled(kControlLeft), Scaled(520));
+        const std::optional<ScreenImage> screen = Screen();
+        if (!screen)
+            return "";
+        const double scale = std::get<1>(GetParam()).factor;
+        const int edge = S() != scale ? 2 : 0;
+        const bool blended = scale != std::floor(scale) || edge > 0;
+        const auto onScreen = [&](int v) { return static_cast<int>(std::lround(v * scale)); };
         const std::vector<int> tops = TopTilesOfSquares();
         std::ostringstream faults;
         for (int k : tops) {
             const TileSquare square = SquareOfTile(k);
-            const int left = Scaled(square.x), top = Scaled(square.y);
-            const int right = Scaled(square.x + kTileSize), bottom = Scaled(square.y + kTileSize);
-            const int middle = Scaled(square.y + kTileSize / 2);
+            const int left = onScreen(square.x), top = onScreen(square.y);
+            const int right = onScreen(square.x + kTileSize);
+            const int bottom = onScreen(square.y + kTileSize);
+            const int middle = onScreen(square.y + kTileSize / 2);
             const char letter =
                 words ? (*words)[static_cast<std::size_t>(k / 7)][static_cast<std::size_t>(k % 7)]
                       : ' ';
             int wrong = 0;
             std::uint32_t first = 0;
-            for (int y = top; y < bottom; ++y)
-                for (int x = left; x < right; ++x) {
-                    if (!words && Fractional() && std::abs(y - middle) <= 1)
+            for (int y = top + edge; y < bottom - edge; ++y)
+                for (int x = left + edge; x < right - edge; ++x) {
+                    if (!words && blended && std::abs(y - middle) <= std::max(edge, 1))
                         continue;
                     const std::uint32_t expected = words        ? LetterColour(letter)
                                                    : y < middle ? kStartTop
                                                                 : kStartBottom;
-                    const std::uint32_t seen = screen.At(x, y);
+                    const std::uint32_t seen = screen->At(x, y);
                     if (seen != expected && wrong++ == 0)
                         first = seen;
                 }
@@ -79,11 +100,7 @@ protected:
         return faults.str();
     }
 
-    // Rootless XWayland has no screen to read, so under a compositor only the windows' places
-    // and sizes on the X server tell.
     testing::AssertionResult WaitForSquares(const std::array<std::string, 6>* words) {
-        if (!Desktop().HasPixels())
-            return testing::AssertionSuccess();
         std::string faults;
         if (WaitUntil([&] { return (faults = SquaresMismatch(words)).empty(); }, kPatience))
             return testing::AssertionSuccess();
