@@ -60,9 +60,10 @@ const std::vector<Recipe>& Recipes() {
          SessionCommand::None,
          true},
         {DesktopKind::I3, "I3", {"i3"}, false, false, SessionCommand::None, false, false, true},
+        // The virtual monitor's size follows from the scale.
         {DesktopKind::MutterWayland,
          "MutterWayland",
-         {"mutter", "--wayland", "--headless", "--virtual-monitor", width + "x" + height},
+         {"mutter", "--wayland", "--headless"},
          true,
          false,
          SessionCommand::AfterDashes},
@@ -179,6 +180,62 @@ ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& fol
     return launch;
 }
 
+std::string Decimal(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+int ScaledLength(int length, double scale) {
+    return static_cast<int>(std::ceil(length * scale));
+}
+
+// Mutter takes a monitor's scale from monitors.xml, which names the virtual monitor and its mode.
+// Without framebuffer scaling mutter lays its monitors out in their pixels: X programs get a
+// screen of the monitor's full size, and GNOME's settings daemon tells them the monitor's scale.
+// With it, as GNOME's fractional scaling has it, mutter lays them out in logical pixels and
+// enlarges the windows of X programs, which see the unscaled size.
+void ScaleMutter(ChildLaunch& launch, const std::filesystem::path& config, double scale,
+                 XScaling xScaling) {
+    const std::string width = std::to_string(ScaledLength(XvfbServer::kScreenWidth, scale));
+    const std::string height = std::to_string(ScaledLength(XvfbServer::kScreenHeight, scale));
+    launch.argv.insert(launch.argv.end(), {"--virtual-monitor", width + "x" + height});
+    if (scale == 1)
+        return;
+    std::filesystem::create_directories(config);
+    std::ofstream(config / "monitors.xml")
+        << "<monitors version=\"2\"><configuration><logicalmonitor>"
+           "<x>0</x><y>0</y><primary>yes</primary><scale>"
+        << Decimal(scale)
+        << "</scale><monitor><monitorspec><connector>Meta-0</connector>"
+           "<vendor>MetaVendor</vendor><product>MetaVirtualMonitor</product>"
+           "<serial>0x00</serial></monitorspec><mode><width>"
+        << width << "</width><height>" << height
+        << "</height><rate>60</rate></mode></monitor></logicalmonitor></configuration>"
+           "</monitors>\n";
+    if (xScaling == XScaling::ByTheCompositor) {
+        std::filesystem::create_directories(config / "glib-2.0/settings");
+        std::ofstream(config / "glib-2.0/settings/keyfile")
+            << "[org/gnome/mutter]\n"
+               "experimental-features=['scale-monitor-framebuffer']\n";
+        launch.environment["GSETTINGS_BACKEND"] = "keyfile";
+    }
+}
+
+// KWin keeps its screen's size in logical pixels and scales its output. Its setting for legacy
+// X11 programs, "apply scaling themselves", is the XWayland scale: XWayland's screen is that
+// much larger and Plasma sets Xft.dpi to match; at 1, "scaled by the system", KWin enlarges their
+// windows.
+void ScaleKWin(ChildLaunch& launch, const std::filesystem::path& config, double scale,
+               XScaling xScaling) {
+    if (scale == 1)
+        return;
+    launch.argv.insert(launch.argv.end(), {"--scale", Decimal(scale)});
+    std::ofstream(config / "kwinrc", std::ios::app)
+        << "\n[Xwayland]\nScale=" << Decimal(xScaling == XScaling::ByThePrograms ? scale : 1)
+        << "\n";
+}
+
 // The command a compositor runs once XWayland is up: it writes where XWayland is and then reads
 // a pipe until the test closes it, at its end or at its death.
 std::vector<std::string> SessionCommandArguments(SessionCommand command,
@@ -187,7 +244,8 @@ std::vector<std::string> SessionCommandArguments(SessionCommand command,
                                                  const std::filesystem::path& keepAlive) {
     const std::filesystem::path script = folder / "report-xwayland.sh";
     std::ofstream(script)
-        << "printf '%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" "
+        << "printf '%s\\n%s\\n%s\\n%s\\n' \"$DISPLAY\" \"$XAUTHORITY\" \"$WAYLAND_DISPLAY\" "
+           "\"$DBUS_SESSION_BUS_ADDRESS\" "
            "> \"$1.new\" &&\n"
            "mv \"$1.new\" \"$1\" && exec cat \"$2\" > /dev/null\n";
     if (command == SessionCommand::AfterDashes)
@@ -203,22 +261,24 @@ std::string NameOf(DesktopKind kind) {
     return RecipeOf(kind).name;
 }
 
-DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale)
-    : m_kind(kind), m_scale(scale) {
+DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale,
+                               XScaling xScaling)
+    : m_kind(kind), m_programScale(xScaling == XScaling::ByThePrograms ? scale : 1) {
     if (RecipeOf(kind).command != SessionCommand::None) {
-        if (scale != 1)
-            throw std::invalid_argument("a scaled desktop runs on the test's own X server");
-        StartUnderXWayland(folder);
+        if (kind == DesktopKind::MutterWayland && xScaling == XScaling::ByThePrograms &&
+            scale != std::floor(scale))
+            throw std::invalid_argument("mutter lays monitors out in pixels at whole scales only");
+        StartUnderXWayland(folder, scale, xScaling);
         return;
     }
-    m_xvfb = std::make_unique<XvfbServer>(
-        static_cast<int>(std::ceil(XvfbServer::kScreenWidth * scale)),
-        static_cast<int>(std::ceil(XvfbServer::kScreenHeight * scale)));
+    if (xScaling != XScaling::ByThePrograms)
+        throw std::invalid_argument("only a Wayland compositor enlarges X programs itself");
+    m_xvfb = std::make_unique<XvfbServer>(ScaledLength(XvfbServer::kScreenWidth, scale),
+                                          ScaledLength(XvfbServer::kScreenHeight, scale));
     m_address = m_xvfb->Address();
     m_display = std::make_unique<X11Display>(m_address);
     if (scale != 1)
-        m_display->SetRootText("RESOURCE_MANAGER",
-                               "Xft.dpi:\t" + std::to_string(std::lround(96 * scale)) + "\n");
+        TellProgramsTheScale();
     // The first key typed through the test extension makes the server's keyboard the test
     // device's, and a window manager that sees it reloads its keymap and grabs its keys anew:
     // mutter lost an Alt+Tab typed while it did so. One key before any window manager runs
@@ -250,6 +310,15 @@ ScreenImage DesktopSession::Capture(int left, int top, int width, int height) co
     return m_xvfb->Capture(left, top, width, height);
 }
 
+ScreenImage DesktopSession::CaptureOutput() const {
+    if (m_kind != DesktopKind::KWinWayland)
+        throw std::logic_error(NameOf(m_kind) + " gives no picture of its output");
+    const std::filesystem::path picture = m_folder / "output.ppm";
+    RunToCompletion({VESTREL_KWIN_SCREENSHOT, picture.string()},
+                    {{"DBUS_SESSION_BUS_ADDRESS", m_sessionBus}, {"QT_QPA_PLATFORM", "offscreen"}});
+    return ScreenImage::LoadPpm(picture);
+}
+
 std::string DesktopSession::ManagerCondition() {
     if (!m_manager)
         return "";
@@ -269,7 +338,14 @@ void DesktopSession::StartManager(const std::filesystem::path& folder) {
     WaitUntilManaged(launch.logFile);
 }
 
-void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
+void DesktopSession::TellProgramsTheScale() {
+    m_display->SetRootText("RESOURCE_MANAGER",
+                           "Xft.dpi:\t" + std::to_string(std::lround(96 * m_programScale)) + "\n");
+}
+
+void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder, double scale,
+                                        XScaling xScaling) {
+    m_folder = folder;
     const std::filesystem::path keepAlive = folder / "keep-alive";
     const std::filesystem::path where = folder / "xwayland-display";
     std::filesystem::create_directories(folder);
@@ -284,6 +360,13 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
     ChildLaunch launch = ManagerLaunch(recipe, folder);
     m_managerLog = launch.logFile;
     launch.environment["DISPLAY"] = "";
+    if (m_kind == DesktopKind::MutterWayland) {
+        ScaleMutter(launch, folder / "config", scale, xScaling);
+    } else {
+        ScaleKWin(launch, folder / "config", scale, xScaling);
+        // CaptureOutput asks from a program without a desktop file.
+        launch.environment["KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"] = "1";
+    }
     const std::vector<std::string> command =
         SessionCommandArguments(recipe.command, folder, where, keepAlive);
     launch.argv.insert(launch.argv.end(), command.begin(), command.end());
@@ -299,8 +382,14 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder) {
     std::getline(lines, authority);
     m_address.authorityFile = authority;
     std::getline(lines, m_address.waylandName);
+    std::getline(lines, m_sessionBus);
     m_address.runtimeFolder = folder / "runtime";
     m_display = std::make_unique<X11Display>(m_address);
+    // Where GNOME's settings daemon or Plasma's start-up would.
+    if (scale != 1)
+        TellProgramsTheScale();
+    if (m_kind == DesktopKind::KWinWayland)
+        m_display->ScaleFrameExtents(m_programScale);
     WaitUntilManaged(launch.logFile);
 }
 

@@ -34,6 +34,15 @@ inline constexpr std::array kAllDesktops = {DesktopKind::BareXvfb,      DesktopK
                                             DesktopKind::KWinX11,       DesktopKind::I3,
                                             DesktopKind::MutterWayland, DesktopKind::KWinWayland};
 
+// Who enlarges an X program's windows on a scaled desktop. On X11 the programs do, told the
+// scale by Xft.dpi. A Wayland compositor may instead show X programs a screen of its unscaled
+// size and enlarge their windows itself, as GNOME does with fractional scaling on and KDE Plasma
+// with its legacy X11 programs "scaled by the system".
+enum class XScaling { ByThePrograms, ByTheCompositor };
+inline void PrintTo(XScaling xScaling, std::ostream* os) {
+    *os << (xScaling == XScaling::ByThePrograms ? "ByThePrograms" : "ByTheCompositor");
+}
+
 // "Openbox", "MutterWayland": a name fit for a test's name.
 std::string NameOf(DesktopKind kind);
 inline void PrintTo(DesktopKind kind, std::ostream* os) {
@@ -47,15 +56,19 @@ public:
     // The folder takes the window manager's log and its runtime files; it must outlive the
     // session.
     // Scaled by more than 1, the screen is that much larger and the desktop tells its programs
-    // the scale as KDE, Xfce and GNOME on X11 do: Xft.dpi in the X resources, 96 times the scale.
-    // Only on the test's own X server, not under a Wayland compositor.
-    DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale = 1);
+    // the scale they are to take as KDE, Xfce and GNOME do: Xft.dpi in the X resources, 96 times
+    // that scale. A Wayland compositor scales its monitor; where it enlarges X programs itself,
+    // their X screen keeps the unscaled size and Xft.dpi stays 96. Mutter lets X programs scale
+    // themselves by whole numbers only.
+    DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale = 1,
+                   XScaling xScaling = XScaling::ByThePrograms);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
 
     DesktopKind Kind() const { return m_kind; }
-    double Scale() const { return m_scale; }
+    // The scale an X program on this desktop is to take: every place and size on its X screen.
+    double ProgramScale() const { return m_programScale; }
     const DisplayAddress& Address() const { return m_address; }
     X11Display& Display() { return *m_display; }
     bool HasWindowManager() const { return m_kind != DesktopKind::BareXvfb; }
@@ -72,18 +85,24 @@ public:
     std::string ManagerCondition();
     // A rectangle of the screen, exactly as it shows; only where HasPixels().
     ScreenImage Capture(int left, int top, int width, int height) const;
+    // All that KWin as a Wayland compositor shows, in its output's pixels: the screen scale
+    // times its X screen's where it enlarges X programs itself. Only under KWinWayland.
+    ScreenImage CaptureOutput() const;
 
 private:
-    void StartUnderXWayland(const std::filesystem::path& folder);
+    void StartUnderXWayland(const std::filesystem::path& folder, double scale, XScaling xScaling);
+    void TellProgramsTheScale();
     void StartManager(const std::filesystem::path& folder);
     void WaitUntilManaged(const std::filesystem::path& log);
 
     DesktopKind m_kind;
-    double m_scale;
+    double m_programScale;
     std::unique_ptr<XvfbServer> m_xvfb;
     std::unique_ptr<ChildProcess> m_manager;
     std::filesystem::path m_managerLog;
-    int m_keepAlive = -1; // the writing end of the pipe whose end ends an XWayland session
+    std::filesystem::path m_folder;
+    std::string m_sessionBus; // the compositor's D-Bus session, where it takes requests
+    int m_keepAlive = -1;     // the writing end of the pipe whose end ends an XWayland session
     DisplayAddress m_address;
     std::unique_ptr<X11Display> m_display;
 };

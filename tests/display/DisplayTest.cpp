@@ -33,8 +33,8 @@ DesktopSession& DisplayTest::Desktop() const {
     return m_ownDesktop ? *m_ownDesktop : SharedDesktop();
 }
 
-void DisplayTest::StartDesktop(DesktopKind kind, double scale) {
-    m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", scale);
+void DisplayTest::StartDesktop(DesktopKind kind, double scale, XScaling xScaling) {
+    m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", scale, xScaling);
 }
 
 std::optional<ChildExit> DisplayTest::EndDesktopUnderVestrel() {

@@ -24,7 +24,8 @@ protected:
     // test has started one of its own.
     DesktopSession& Desktop() const;
     // Starts a desktop of the kind for this test alone, with its files in the test's folder.
-    void StartDesktop(DesktopKind kind, double scale = 1);
+    void StartDesktop(DesktopKind kind, double scale = 1,
+                      XScaling xScaling = XScaling::ByThePrograms);
     // Ends that desktop, its X server with it, under the running Vestrel, and gives how Vestrel
     // ended within the patience (none: it still ran, and was killed); nothing of it is left for
     // the test's end to close.

@@ -34,6 +34,26 @@ void ScreenImage::SavePpm(const std::filesystem::path& path) const {
     }
 }
 
+ScreenImage ScreenImage::LoadPpm(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get(); // the one white space before the pixels
+    if (!in || magic != "P6" || maximum != 255 || width <= 0 || height <= 0)
+        throw std::runtime_error("not a PPM picture: " + path.string());
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(height));
+    for (std::uint32_t& pixel : pixels) {
+        unsigned char rgb[3];
+        if (!in.read(reinterpret_cast<char*>(rgb), 3))
+            throw std::runtime_error("the PPM picture ends early: " + path.string());
+        pixel = static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 |
+                rgb[2];
+    }
+    return ScreenImage(0, 0, width, height, std::move(pixels));
+}
+
 int ScreenImage::DistinctColours() const {
     return static_cast<int>(std::set<std::uint32_t>(m_pixels.begin(), m_pixels.end()).size());
 }

@@ -19,6 +19,8 @@ public:
     int DistinctColours() const;
     // Writes the image as a binary PPM file, to look at after a failure.
     void SavePpm(const std::filesystem::path& path) const;
+    // A binary PPM file as SavePpm writes it, its top left corner at the screen's origin.
+    static ScreenImage LoadPpm(const std::filesystem::path& path);
 
 private:
     int m_left;

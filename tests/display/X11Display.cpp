@@ -4,6 +4,7 @@
 
 #include <X11/Xauth.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -199,9 +200,12 @@ X11Display::ChildrenOf(const std::vector<std::uint32_t>& parents) {
         state.skipTaskbar = Holds(netStates, m_atomSkipTaskbar);
         state.skipPager = Holds(netStates, m_atomSkipPager);
         const std::vector<std::uint32_t> extents = WordsOf(frame.get());
+        const auto inPixels = [this](std::uint32_t v) {
+            return static_cast<int>(std::lround(v * m_frameExtentsScale));
+        };
         if (extents.size() == 4)
-            state.frame = {static_cast<int>(extents[0]), static_cast<int>(extents[1]),
-                           static_cast<int>(extents[2]), static_cast<int>(extents[3])};
+            state.frame = {inPixels(extents[0]), inPixels(extents[1]), inPixels(extents[2]),
+                           inPixels(extents[3])};
         result[children[i].parent].push_back(std::move(state));
     }
     return result;

@@ -118,8 +118,14 @@ public:
     // Asks the window itself to close (WM_DELETE_WINDOW), as a window manager does in turn.
     void SendDeleteWindow(std::uint32_t window);
 
+    // KWin 5.27 under a scaled XWayland ("legacy X11 apps: apply scaling themselves") gives a
+    // frame's extents in its logical pixels, while the frame stands in the X server's: read them
+    // that much larger.
+    void ScaleFrameExtents(double scale) { m_frameExtentsScale = scale; }
+
 private:
     xcb_connection_t* m_connection = nullptr;
+    double m_frameExtentsScale = 1;
     std::uint32_t m_root = 0;
     std::uint32_t m_atomName = 0;
     std::uint32_t m_atomNetName = 0;

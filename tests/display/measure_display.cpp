@@ -261,7 +261,7 @@ public:
                         [](VestrelProgram& board) { kill(board.Pid(), SIGUSR1); });
         MeasureRepaints(
             repaints, "owned-activating", m.activatingRepaints, [this](VestrelProgram&) {
-                const double scale = m_desktop.Scale();
+                const double scale = m_desktop.ProgramScale();
                 m_desktop.Display().Click(OnScreen(kControlLeft + kControlWidth / 2, scale),
                                           OnScreen(kControlTop + kControlHeight / 2, scale));
             });
@@ -305,8 +305,8 @@ public:
             if (!control || !control->viewable)
                 return false;
             const Rectangle outer = OuterRectangle(*control);
-            return outer.left == OnScreen(kControlLeft, m_desktop.Scale()) &&
-                   outer.top == OnScreen(kControlTop, m_desktop.Scale());
+            return outer.left == OnScreen(kControlLeft, m_desktop.ProgramScale()) &&
+                   outer.top == OnScreen(kControlTop, m_desktop.ProgramScale());
         };
         Require(WaitUntil(placed, kLimit), "Vestrel has no control window at its place");
         return *control;
@@ -341,7 +341,7 @@ public:
         long before = 0;
         for (int i = 1; i <= kBoxes; ++i) {
             const ScreenPoint press =
-                PointOnButton(control, kUpdateScreenButton, std::nullopt, m_desktop.Scale());
+                PointOnButton(control, kUpdateScreenButton, std::nullopt, m_desktop.ProgramScale());
             m_desktop.Display().Click(press.x, press.y);
             WaitForFocusedMessageBox(program, i);
             keyboard.Key("Return"); // OK, the box's default button
@@ -435,8 +435,9 @@ private:
 
     void ClickUpdateScreen(const XWindowState& control) {
         // Two points apart, so that quick presses are not taken for double clicks.
-        const ScreenPoint point = PointOnButton(
-            control, kUpdateScreenButton, m_pressCount % 2 == 0 ? 76 : 206, m_desktop.Scale());
+        const ScreenPoint point =
+            PointOnButton(control, kUpdateScreenButton, m_pressCount % 2 == 0 ? 76 : 206,
+                          m_desktop.ProgramScale());
         ++m_pressCount;
         m_desktop.Display().Click(point.x, point.y);
     }

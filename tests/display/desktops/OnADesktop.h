@@ -28,11 +28,11 @@ protected:
 
     // On a scaled desktop the start board's pixels are the test's to judge: the board's looks
     // are the layout's at scale 1.
-    void StartOn(DesktopKind kind, double scale = 1) {
+    void StartOn(DesktopKind kind, double scale = 1, XScaling xScaling = XScaling::ByThePrograms) {
         // Only the test of the start state refuses shadows over the board, so that they fail
         // that one test, not all.
         AllowShadowsOnTheBoard();
-        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, scale));
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, scale, xScaling));
         // Where the desktop hands XWayland the keyboard (see HandsOverTheKeyboard), a key typed
         // before the handover may lose its modifiers, as no person's does: the test waits for
         // it. The handover replaces the server's modifier state, so a lock the test sets before

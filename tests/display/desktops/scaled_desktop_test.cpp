@@ -1,16 +1,22 @@
 // The program on a desktop scaled as laptops and large monitors run them: every place and size
 // of the layout times the scale, the squares meeting without a gap, the pictures filling them.
+// Scaled once: where a Wayland compositor enlarges X programs itself, the program keeps the
+// unscaled layout on its X screen; where it lets them scale themselves, the program takes the
+// scale, and the compositor shows its windows pixel for pixel.
 #include "BoardGeometry.h"
 #include "ControlButtons.h"
 #include "OnADesktop.h"
 #include "support/BmpWriter.h"
 #include "support/WaitUntil.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -22,40 +28,68 @@ struct Scale {
     const char* pictureSuffix; // of the pictures made for the scale
 };
 
-class ScaledDesktop : public OnADesktop,
-                      public testing::WithParamInterface<std::tuple<DesktopKind, Scale>> {
+using ScaledCase = std::tuple<DesktopKind, Scale, XScaling>;
+
+class ScaledDesktop : public OnADesktop, public testing::WithParamInterface<ScaledCase> {
 protected:
     void SetUp() override {
         OnADesktop::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartOn(std::get<0>(GetParam()), S()));
+        const auto [kind, scale, xScaling] = GetParam();
+        ASSERT_NO_FATAL_FAILURE(StartOn(kind, scale.factor, xScaling));
     }
 
-    double S() const { return std::get<1>(GetParam()).factor; }
+    // The scale the program must take on its X screen.
+    double S() const { return Desktop().ProgramScale(); }
     bool Fractional() const { return S() != std::floor(S()); }
     // A window manager's frame stands in whole pixels of the screen, which at a fractional scale
     // Qt rounds to its own and back: a framed window's client area may come out a pixel larger
     // or smaller there.
     int Slack() const { return Fractional() ? 1 : 0; }
-    int Scaled(int v) const { return OnScreen(v, S()); }
+    // An edge of the layout on the screen: each edge from its unscaled place, so that
+    // neighbours share theirs.
+    int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
 
-    // The colour a pixel of tile k's square must show, the pixel counted from the square's
-    // top left in the screen's pixels; none where any colour will do.
+    // Where a person sees the squares: on Xvfb's screen, at the program's scale; on KWin's
+    // output, at the compositor's, whoever enlarged them. Under mutter, whose output gives no
+    // picture without GNOME Shell, only the windows' places and sizes on the X server tell.
+    std::optional<ScreenImage> Screen() const {
+        if (Desktop().HasPixels())
+            return Desktop().Capture(0, 0, Scaled(kControlLeft), Scaled(520));
+        if (Desktop().Kind() == DesktopKind::KWinWayland)
+            return Desktop().CaptureOutput();
+        return std::nullopt;
+    }
+
+    // The scale of the picture the squares are read from: the program's on Xvfb's screen, the
+    // compositor's on KWin's output.
+    double OutputScale() const { return std::get<1>(GetParam()).factor; }
+    int OnOutput(int v) const { return static_cast<int>(std::lround(v * OutputScale())); }
+    // A compositor that enlarges the windows blends their edges with their neighbours': there
+    // only the inside of each square counts.
+    int Blur() const { return S() != OutputScale() ? 2 : 0; }
+
+    // The colour a pixel of tile k's square must show, the pixel counted from the square's top
+    // left on the output; none where any colour will do.
     using SquarePixel = std::function<std::optional<std::uint32_t>(int k, int x, int y)>;
 
-    // Every pixel of the scaled squares where their top tiles lie, against what each must show.
+    // Every pixel of the squares where their top tiles lie, against what each must show.
     std::string SquaresMismatch(const SquarePixel& expected) {
-        const ScreenImage screen = Desktop().Capture(0, 0, Scaled(kControlLeft), Scaled(520));
+        const std::optional<ScreenImage> screen = Screen();
+        if (!screen)
+            return "";
+        const int blur = Blur();
         std::ostringstream faults;
         for (int k : TopTilesOfSquares()) {
             const TileSquare square = SquareOfTile(k);
-            const int left = Scaled(square.x), top = Scaled(square.y);
-            const int right = Scaled(square.x + kTileSize), bottom = Scaled(square.y + kTileSize);
+            const int left = OnOutput(square.x), top = OnOutput(square.y);
+            const int right = OnOutput(square.x + kTileSize);
+            const int bottom = OnOutput(square.y + kTileSize);
             int wrong = 0;
             std::uint32_t first = 0;
-            for (int y = top; y < bottom; ++y)
-                for (int x = left; x < right; ++x) {
+            for (int y = top + blur; y < bottom - blur; ++y)
+                for (int x = left + blur; x < right - blur; ++x) {
                     const std::optional<std::uint32_t> colour = expected(k, x - left, y - top);
-                    const std::uint32_t seen = screen.At(x, y);
+                    const std::uint32_t seen = screen->At(x, y);
                     if (colour && seen != *colour && wrong++ == 0)
                         first = seen;
                 }
@@ -73,12 +107,14 @@ protected:
         return testing::AssertionFailure() << "the scaled squares show wrongly:" << faults;
     }
 
-    // The start picture's two halves away from where they meet (a fractional scale blends
-    // there). Neighbours differ in colour, so a gap or an overlap shows.
+    // The start picture's two halves away from where they meet (a fractional or a compositor's
+    // enlargement blends there). Neighbours differ in colour, so a gap or an overlap shows.
     SquarePixel StartPicture() const {
-        const int middle = Scaled(kTileSize / 2);
-        return [this, middle](int, int, int y) -> std::optional<std::uint32_t> {
-            if (Fractional() && std::abs(y - middle) <= 1)
+        const int middle = OnOutput(kTileSize / 2);
+        const bool blended = OutputScale() != std::floor(OutputScale()) || Blur() > 0;
+        const int seam = std::max(Blur(), 1);
+        return [middle, blended, seam](int, int, int y) -> std::optional<std::uint32_t> {
+            if (blended && std::abs(y - middle) <= seam)
                 return std::nullopt;
             return y < middle ? kStartTop : kStartBottom;
         };
@@ -100,16 +136,18 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
         WaitUntil([&] { return (off = Program().TilesOffTheirSquares(S())).empty(); }, kPatience))
         << off;
     EXPECT_TRUE(WaitForSquares(StartPicture()));
-    // Where the start picture's halves meet: at a whole-number scale pixel for pixel, at a
-    // fractional one smoothly, with a blend of the two colours between them.
-    const int middle = Scaled(SquareOfTile(0).y + kTileSize / 2);
-    const ScreenImage seam = Capture(Scaled(SquareOfTile(0).x), middle - 2, 1, 4);
-    int blends = 0;
-    for (int y = middle - 2; y < middle + 2; ++y) {
-        const std::uint32_t rgb = seam.At(Scaled(SquareOfTile(0).x), y);
-        blends += rgb != kStartTop && rgb != kStartBottom ? 1 : 0;
+    if (Desktop().HasPixels()) {
+        // Where the start picture's halves meet: at a whole-number scale pixel for pixel, at a
+        // fractional one smoothly, with a blend of the two colours between them.
+        const int middle = Scaled(SquareOfTile(0).y + kTileSize / 2);
+        const ScreenImage seam = Capture(Scaled(SquareOfTile(0).x), middle - 2, 1, 4);
+        int blends = 0;
+        for (int y = middle - 2; y < middle + 2; ++y) {
+            const std::uint32_t rgb = seam.At(Scaled(SquareOfTile(0).x), y);
+            blends += rgb != kStartTop && rgb != kStartBottom ? 1 : 0;
+        }
+        EXPECT_EQ(blends > 0, Fractional()) << blends << " blended pixels where the halves meet";
     }
-    EXPECT_EQ(blends > 0, Fractional()) << blends << " blended pixels where the halves meet";
 
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
@@ -128,7 +166,12 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
 }
 
 TEST_P(ScaledDesktop, TheAboutBoxTakesTheScaleCentredOverTheControlWindow) {
-    ASSERT_TRUE(OpenSystemMenu("shift+F10"));
+    // KWin 5.27 under a scaled XWayland tells Qt the frames' extents in its logical pixels, and
+    // Qt centres the box by them: the box stands lower by half the difference, where KWin puts it.
+    const bool framesTold = std::get<0>(GetParam()) != DesktopKind::KWinWayland || S() == 1;
+    // A right-click on the control window's scaled face. The first key typed under KWin as a
+    // Wayland compositor is now and then lost, though the control window has the focus.
+    ASSERT_TRUE(OpenSystemMenu(nullptr));
     Input().Key("Up Return"); // from no selection, Up reaches the last entry
     const auto aboutAtRest = [&]() -> std::optional<XWindowState> {
         const std::optional<XWindowState> about = Program().Find(MappedWithName("About Vestrel"));
@@ -137,7 +180,7 @@ TEST_P(ScaledDesktop, TheAboutBoxTakesTheScaleCentredOverTheControlWindow) {
             return std::nullopt;
         const Rectangle box = OuterRectangle(*about), under = OuterRectangle(*owner);
         const bool centred = std::abs(box.CentreX() - under.CentreX()) <= 1.0 &&
-                             std::abs(box.CentreY() - under.CentreY()) <= 1.0;
+                             (std::abs(box.CentreY() - under.CentreY()) <= 1.0 || !framesTold);
         return centred ? about : std::nullopt;
     };
     std::optional<XWindowState> about;
@@ -168,6 +211,11 @@ TEST_P(ScaledDesktop, AMessageBoxTakesTheScale) {
 // Letter pictures made for the scale, beside the 96-DPI ones, show every one of their pixels: a
 // checkerboard of single pixels in the letter's colour and black is seen as such on the screen.
 TEST_P(ScaledDesktop, LetterPicturesMadeForTheScaleShowEveryPixelOfTheirs) {
+    if (S() == 1)
+        GTEST_SKIP() << "the compositor enlarges the program's 96-DPI windows: it takes the "
+                        "pictures made for no scale";
+    if (!Screen())
+        GTEST_SKIP() << "mutter's output gives no picture without GNOME Shell";
     const int side = Scaled(kTileSize);
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         const std::uint32_t colour = LetterColour(letter);
@@ -190,14 +238,30 @@ TEST_P(ScaledDesktop, LetterPicturesMadeForTheScaleShowEveryPixelOfTheirs) {
     }));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, ScaledDesktop,
-    testing::Combine(testing::Values(DesktopKind::BareXvfb, DesktopKind::Openbox,
-                                     DesktopKind::MutterX11, DesktopKind::KWinX11),
-                     testing::Values(Scale{"Double", 2.0, "@2x"},
-                                     Scale{"OneAndAHalf", 1.5, "@1.5x"})),
-    [](const testing::TestParamInfo<std::tuple<DesktopKind, Scale>>& p) {
-        return NameOf(std::get<0>(p.param)) + std::get<1>(p.param).name;
-    });
+// Each desktop at each scale; the Wayland compositors both ways they scale X programs, but
+// mutter lets them scale themselves at whole scales only.
+std::vector<ScaledCase> ScaledCases() {
+    const std::array scales = {Scale{"Double", 2.0, "@2x"}, Scale{"OneAndAHalf", 1.5, "@1.5x"}};
+    std::vector<ScaledCase> cases;
+    for (DesktopKind kind : {DesktopKind::BareXvfb, DesktopKind::Openbox, DesktopKind::MutterX11,
+                             DesktopKind::KWinX11})
+        for (const Scale& scale : scales)
+            cases.emplace_back(kind, scale, XScaling::ByThePrograms);
+    for (DesktopKind kind : {DesktopKind::MutterWayland, DesktopKind::KWinWayland})
+        for (const Scale& scale : scales)
+            for (XScaling xScaling : {XScaling::ByThePrograms, XScaling::ByTheCompositor})
+                if (kind != DesktopKind::MutterWayland || xScaling == XScaling::ByTheCompositor ||
+                    scale.factor == std::floor(scale.factor))
+                    cases.emplace_back(kind, scale, xScaling);
+    return cases;
+}
+
+std::string NameOfCase(const testing::TestParamInfo<ScaledCase>& info) {
+    const auto& [kind, scale, xScaling] = info.param;
+    return NameOf(kind) + scale.name +
+           (xScaling == XScaling::ByTheCompositor ? "ByTheCompositor" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScaledDesktop, testing::ValuesIn(ScaledCases()), NameOfCase);
 
 } // namespace
