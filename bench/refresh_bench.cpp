@@ -8,12 +8,15 @@
 #include "support/TempWorkingFolder.h"
 
 #include "BitmapLoader.h"
+#include "CPaintDC.h"
 #include "CWnd.h"
+#include "DibImage.h"
 #include "WindowSystem.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -81,6 +84,28 @@ void BM_Decode42Pictures(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Decode42Pictures)->Unit(benchmark::kMicrosecond);
+
+// The 42 tiles painting a picture made for the screen's scale, at the screen's pixels, as a
+// press's paints do: the scale in hundredths.
+void BM_Paint42TilesAtScale(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 100;
+    const int side = static_cast<int>(std::lround(60 * scale));
+    HeadlessWindows windows;
+    for (CWnd* tile : windows.tiles) {
+        WindowSystem::Instance().SetDeviceScale(tile->m_hWnd, scale);
+        WindowSystem::Instance().SetRect(tile->m_hWnd, CRect(0, 0, 60, 60));
+    }
+    DibImage picture(PixelImage(side, side, 0xFF336699u), 24);
+    for (auto _ : state)
+        for (CWnd* tile : windows.tiles) {
+            CPaintDC dc(tile);
+            CDC memory;
+            memory.CreateCompatibleDC(&dc);
+            memory.SelectObject(&picture);
+            dc.StretchBlt(0, 0, 60, 60, &memory, 0, 0, side, side, SRCCOPY);
+        }
+}
+BENCHMARK(BM_Paint42TilesAtScale)->Arg(100)->Arg(150)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -20,7 +20,8 @@ struct SurfaceRect {
 };
 
 // Each destination pixel takes the source pixel whose area holds the destination pixel's
-// centre.
+// centre. The source column of each destination column is found once, not once a pixel: a
+// press paints 42 tiles, four times the pixels on a screen scaled by 2.
 void CopyNearest(PixelImage& dst, const SurfaceRect& to, const PixelImage& src,
                  const SourceRect& from) {
     const long long width = to.right - to.left, height = to.bottom - to.top;
@@ -28,16 +29,32 @@ void CopyNearest(PixelImage& dst, const SurfaceRect& to, const PixelImage& src,
         return;
     const int x0 = std::max(to.left, 0), x1 = std::min(to.right, dst.width);
     const int y0 = std::max(to.top, 0), y1 = std::min(to.bottom, dst.height);
+    // The source columns grow with the destination's, so those inside the source are one run.
+    std::vector<int> columns;
+    int first = x0;
+    for (int dx = x0; dx < x1; ++dx) {
+        const long long sx = from.x + (2LL * (dx - to.left) + 1) * from.width / (2 * width);
+        if (sx < 0)
+            first = dx + 1;
+        else if (sx < src.width)
+            columns.push_back(static_cast<int>(sx));
+    }
+    // A picture made for the surface's size is copied row by row, which the compiler can do
+    // many pixels at a time.
+    const bool oneToOne = !columns.empty() &&
+                          columns.back() - columns.front() + 1 == static_cast<int>(columns.size());
     for (int dy = y0; dy < y1; ++dy) {
         const long long sy = from.y + (2LL * (dy - to.top) + 1) * from.height / (2 * height);
         if (sy < 0 || sy >= src.height)
             continue;
-        for (int dx = x0; dx < x1; ++dx) {
-            const long long sx = from.x + (2LL * (dx - to.left) + 1) * from.width / (2 * width);
-            if (sx < 0 || sx >= src.width)
-                continue;
-            dst.at(dx, dy) = src.at(static_cast<int>(sx), static_cast<int>(sy)) | 0xFF000000u;
-        }
+        const std::uint32_t* source = &src.pixels[static_cast<std::size_t>(sy) * src.width];
+        std::uint32_t* row = &dst.pixels[static_cast<std::size_t>(dy) * dst.width + first];
+        if (oneToOne)
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                row[i] = source[columns.front() + static_cast<int>(i)] | 0xFF000000u;
+        else
+            for (std::size_t i = 0; i < columns.size(); ++i)
+                row[i] = source[columns[i]] | 0xFF000000u;
     }
 }
 
