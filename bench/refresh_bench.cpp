@@ -28,11 +28,12 @@ constexpr char kGrid[] = "housing\r\nability\r\ndynamos\r\npickled\r\nfjordic\r\
 // silently, as it does on a machine without it.
 class PictureFolder {
 public:
-    PictureFolder() {
-        WriteBytesToFile("StartN.bmp", MakeSolidBmp(60, 60, 0x808080));
+    explicit PictureFolder(int side = 60) {
+        WriteBytesToFile("StartN.bmp", MakeSolidBmp(side, side, 0x808080));
         for (char letter = 'A'; letter <= 'Z'; ++letter)
-            WriteBytesToFile(std::string(1, letter) + "_buk.bmp",
-                             MakeSolidBmp(60, 60, 0x200000u + static_cast<unsigned char>(letter)));
+            WriteBytesToFile(
+                std::string(1, letter) + "_buk.bmp",
+                MakeSolidBmp(side, side, 0x200000u + static_cast<unsigned char>(letter)));
         m_folder.Write("outfile05.txt", kGrid);
     }
 
@@ -69,9 +70,10 @@ void BM_RefreshCycle(benchmark::State& state) {
 }
 BENCHMARK(BM_RefreshCycle)->Unit(benchmark::kMicrosecond);
 
-// The same 42 files in slot order, read and decoded by the loader that the board uses.
+// The same 42 files in slot order, read and decoded by the loader that the board uses; the
+// pictures' side in pixels, 120 as made for a screen scaled by 2.
 void BM_Decode42Pictures(benchmark::State& state) {
-    PictureFolder folder;
+    PictureFolder folder(static_cast<int>(state.range(0)));
     std::array<std::string, kTileCount> names;
     const std::string words = "housingabilitydynamospickledfjordicquizbox";
     for (std::size_t k = 0; k < names.size(); ++k)
@@ -83,7 +85,7 @@ void BM_Decode42Pictures(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Decode42Pictures)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Decode42Pictures)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 // The 42 tiles painting a picture made for the screen's scale, at the screen's pixels, as a
 // press's paints do: the scale in hundredths.

@@ -15,17 +15,23 @@ void DecodeIndexedRow(const BmpHeader& header, const std::uint8_t* row, std::uin
     }
 }
 
-// The pixel size is a constant here, and plain RGB takes no call per pixel: every picture of
-// every refresh passes through this.
+// The pixel size is a constant here, and plain RGB takes no call per pixel and no test per pixel
+// of which kind it is: every picture of every refresh passes through this, four times as many
+// pixels of them on a screen scaled by 2.
 template <std::size_t BytesPerPixel>
 void DecodePackedRow(int width, const BmpBitfields& bitfields, const std::uint8_t* row,
                      std::uint32_t* out) {
-    const bool plain = bitfields.isPlainRgb();
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t pixel =
-            ReadLittleEndian(row + static_cast<std::size_t>(x) * BytesPerPixel, BytesPerPixel);
-        out[x] = plain ? 0xFF000000u | (pixel & 0xFFFFFFu) : bitfields.toArgb(pixel);
+    if (bitfields.isPlainRgb()) {
+        for (int x = 0; x < width; ++x)
+            out[x] =
+                0xFF000000u | (ReadLittleEndian(row + static_cast<std::size_t>(x) * BytesPerPixel,
+                                                BytesPerPixel) &
+                               0xFFFFFFu);
+        return;
     }
+    for (int x = 0; x < width; ++x)
+        out[x] = bitfields.toArgb(
+            ReadLittleEndian(row + static_cast<std::size_t>(x) * BytesPerPixel, BytesPerPixel));
 }
 
 void DecodePackedRow(const BmpHeader& header, const BmpBitfields& bitfields,
