@@ -266,6 +266,16 @@ std::uint32_t X11Display::ActiveWindow() {
     return WindowProperty(m_root, Atom("_NET_ACTIVE_WINDOW"));
 }
 
+std::vector<std::uint32_t> X11Display::ManagedWindows() {
+    constexpr std::uint32_t kMostWindows = 4096;
+    auto reply = Own(
+        xcb_get_property_reply(m_connection,
+                               xcb_get_property(m_connection, 0, m_root, Atom("_NET_CLIENT_LIST"),
+                                                XCB_ATOM_WINDOW, 0, kMostWindows),
+                               nullptr));
+    return WordsOf(reply.get());
+}
+
 std::uint32_t X11Display::WindowManagerCheck() {
     const std::uint32_t check = WindowProperty(m_root, m_atomWmCheck);
     // A manager that died leaves the root's property behind, pointing at a window that is gone.

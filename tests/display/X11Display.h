@@ -78,6 +78,8 @@ public:
     std::uint8_t LockedModifiers();
     // The window the window manager calls active (_NET_ACTIVE_WINDOW), 0 when it names none.
     std::uint32_t ActiveWindow();
+    // The windows the window manager manages (_NET_CLIENT_LIST), empty when it names none.
+    std::vector<std::uint32_t> ManagedWindows();
     // The window a running EWMH window manager names as its own (_NET_SUPPORTING_WM_CHECK on the
     // root and on that window itself), 0 while there is none.
     std::uint32_t WindowManagerCheck();

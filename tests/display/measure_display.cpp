@@ -408,9 +408,28 @@ private:
         const double ms = Milliseconds(Clock::now() - start);
         if (then)
             then(program, reader);
+        std::vector<std::uint32_t> windows;
+        for (const XWindowState& w : program.Windows())
+            windows.push_back(w.id);
         program.Process().Kill();
         Require(WaitUntil([&] { return program.Windows().empty(); }, kLimit),
                 launch.executable.filename().string() + " left windows behind");
+        // The next program's client gets the same range of ids from the server. Openbox, a
+        // moment behind, lets go of an ended window by moving it to the root at its place and
+        // size: the id then names the next program's window, which openbox then manages there,
+        // the bare window at the control window's place. Once openbox no longer lists the
+        // windows, it has sent all it does to them.
+        Require(WaitUntil(
+                    [&] {
+                        const std::vector<std::uint32_t> managed =
+                            m_desktop.Display().ManagedWindows();
+                        return std::none_of(windows.begin(), windows.end(), [&](std::uint32_t w) {
+                            return std::find(managed.begin(), managed.end(), w) != managed.end();
+                        });
+                    },
+                    kLimit),
+                "the window manager still manages windows of " +
+                    launch.executable.filename().string() + " after its end");
         Require(!m_desktop.HasPixels() || WaitUntil([&] { return !reader.Show(colour); }, kLimit),
                 launch.executable.filename().string() + " left its pixels on the screen");
         return ms;
