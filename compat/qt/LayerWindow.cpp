@@ -43,11 +43,12 @@ void LayerWindow::paintEvent(QPaintEvent*) {
     // layer has painted it anew for this one.
     image.setDevicePixelRatio(r->deviceScale);
     const qreal ratio = devicePixelRatioF();
-    if (r->deviceScale != ratio) {
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        WindowSystem::Instance().SetDeviceScale(m_hWnd, ratio);
-    }
+    const bool otherScale = r->deviceScale != ratio;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, otherScale);
     painter.drawImage(QPointF(0, 0), image);
+    // Only once it is drawn: the new scale lets the surface go, and the image shows its pixels.
+    if (otherScale)
+        WindowSystem::Instance().SetDeviceScale(m_hWnd, ratio);
 }
 
 // Qt reports no change of a window's title to screen readers, and these texts are not Qt's own
