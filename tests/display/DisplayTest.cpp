@@ -183,10 +183,17 @@ ScreenImage DisplayTest::CaptureBoard() {
 testing::AssertionResult DisplayTest::WaitForBoard(const std::vector<TileLook>& looks) {
     std::string mismatch;
     const auto shown = [&] {
-        if (Desktop().HasPixels())
+        if (Desktop().HasPixels()) {
             mismatch = BoardMismatch(CaptureBoard(), looks, m_shadows);
-        else
-            mismatch = Program().TilesOffTheirSquares();
+            return mismatch.empty();
+        }
+        // Where the compositor's screen cannot be read, the tiles on their squares alone hold
+        // before a press as after it: the pictures in the tiles' windows tell that it is done.
+        mismatch = Program().TilesOffTheirSquares();
+        if (!mismatch.empty())
+            return false;
+        const std::optional<ScreenImage> painted = Program().BoardAsPainted();
+        mismatch = painted ? BoardMismatch(*painted, looks) : "\n  the tiles' pictures cannot be read";
         return mismatch.empty();
     };
     if (WaitUntil(shown, kPatience))

@@ -103,6 +103,7 @@ TEST_P(FromOutside, TheControlWindowStaysWhereItWasMovedAndTheAboutBoxCentresOve
 TEST_P(FromOutside, ATileMovedOffItsSquareIsPutBackByTheNextPress) {
     // The first press names every tile by its letter, the second changes nothing but the place.
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    ASSERT_TRUE(WaitForFocusOnTile(41)) << "the press did not end";
     const std::optional<XWindowState> tile = Program().Tile(0);
     ASSERT_TRUE(tile);
     Move(*tile, 700, 300);
@@ -120,6 +121,9 @@ TEST_P(FromOutside, ARowTileRaisedAboveItsCrossingIsPutBelowByTheNextPress) {
         GTEST_SKIP() << "i3 lets no program restack its floating windows: it ignores the "
                         "stacking in their configure requests";
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(kWords));
+    // The press ends with the keyboard on tile 41; a raise before that would be the press's to
+    // undo.
+    ASSERT_TRUE(WaitForFocusOnTile(41)) << "the press did not end";
     // Tile 1, the second letter of the first row, shares its square with a column's tile.
     const std::optional<XWindowState> tile = Program().Tile(1);
     ASSERT_TRUE(tile);
