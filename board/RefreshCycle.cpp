@@ -9,14 +9,26 @@
 #include "CWnd.h"
 #include "WinExec.h"
 
+#include <optional>
+
 void RunRefreshCycle(CWnd& controlWindow, BoardSlots slots, TileWindows tiles) {
-    // The generator runs alongside; the grid file shows what an earlier run wrote unless this
-    // one has already finished. Whether it started at all is not looked at.
+    // Held open without sharing until the board is done, so the generator cannot rewrite the
+    // file under the read. It is taken before the generator starts: started first, the
+    // generator now and then had the lock before the read came, and on a quiet machine of many
+    // cores one press in four showed a sharing violation of its own making. The generator waits
+    // for the lock and writes for the next press.
+    std::optional<CFile> grid;
+    try {
+        grid.emplace(kGridFileName, CFile::modeRead);
+    } catch (...) {
+        // A missing grid file is the generator's to make, so it starts all the same.
+        WinExec(kGeneratorCommandLine, SW_SHOW);
+        throw;
+    }
+    // The generator runs alongside; whether it started at all is not looked at.
     WinExec(kGeneratorCommandLine, SW_SHOW);
 
-    // Held open without sharing until the board is done, so the generator cannot rewrite the
-    // file under the read.
-    CFile fComCFile(kGridFileName, CFile::modeRead);
+    CFile& fComCFile = *grid;
     char buf[kGridReadSize];
     const UINT nCount = fComCFile.Read(buf, kGridReadSize);
 

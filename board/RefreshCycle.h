@@ -5,8 +5,8 @@
 // Starts the word generator; it writes the grid file in the current folder.
 inline constexpr char kGeneratorCommandLine[] = "Tarm.exe ";
 
-// One press of Update Screen. Starts the generator and, without waiting for it, reads the grid
-// file as it is at that moment: every slot takes its letter's picture name, every slot reloads its
+// One press of Update Screen. Takes the grid file, starts the generator and, without waiting
+// for it, reads the grid file as it was at that moment: every slot takes its letter's picture name, every slot reloads its
 // picture, and the tiles are repainted, placed and shown. Nothing is caught here: a file error or
 // memory exhaustion leaves by its exception, the grid file is closed on the way out, and what the
 // earlier steps changed stays changed. A press that completes has the control window say the six

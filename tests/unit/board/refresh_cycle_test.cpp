@@ -46,6 +46,14 @@ protected:
         return free;
     }
 
+    // What a generator the press started leaves in the folder, which it does in its own time.
+    bool WaitForFile(const char* name) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!folder.Exists(name) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return folder.Exists(name);
+    }
+
     TempWorkingFolder folder;
     HeadlessBoard board;
 };
@@ -197,6 +205,22 @@ TEST_F(RefreshCycleTest, EveryPressReloadsEveryPictureAndPlacesEveryTile) {
     EXPECT_EQ(board.Windows(), placed);
 }
 
+TEST_F(RefreshCycleTest, AMissingGridFileStillStartsTheGeneratorThatMakesIt) {
+    // Written whole under another name and renamed, so that a press reads all of it or nothing.
+    folder.WriteScript("Tarm.exe", "[ -e outfile05.txt ] && exit\n"
+                                   "cp grid outfile05.tmp\n"
+                                   "mv outfile05.tmp outfile05.txt\n");
+    folder.Write("grid", kFullGrid);
+    WriteBoardPictures(kAllLetters);
+    StartBoard();
+    Press();
+    ASSERT_EQ(board.backend.messageBoxes.size(), 1u);
+    EXPECT_EQ(board.backend.messageBoxes[0].text, "outfile05.txt was not found.");
+    ASSERT_TRUE(WaitForFile(kGridFile)) << "the press did not start the generator";
+    Press();
+    EXPECT_SLOTS_SHOW(board, kFullGridMarks);
+}
+
 TEST_F(RefreshCycleTest, StartsTheGeneratorWithoutWaitingForIt) {
     // The generator stands in the working folder. It marks that it ran there, then holds on until
     // the test lets it go (or gives up after ten seconds), then marks that it finished.
@@ -213,15 +237,9 @@ TEST_F(RefreshCycleTest, StartsTheGeneratorWithoutWaitingForIt) {
     EXPECT_FALSE(folder.Exists("generator-finished")) << "the press waited for the generator";
     EXPECT_SLOTS_SHOW(board, kFullGridMarks);
 
-    const auto waitFor = [&](const char* name) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!folder.Exists(name) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return folder.Exists(name);
-    };
-    EXPECT_TRUE(waitFor("generator-started"));
+    EXPECT_TRUE(WaitForFile("generator-started"));
     folder.Write("generator-released", "");
-    EXPECT_TRUE(waitFor("generator-finished"));
+    EXPECT_TRUE(WaitForFile("generator-finished"));
 }
 
 } // namespace
