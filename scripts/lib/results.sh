@@ -49,8 +49,17 @@ for case in ET.parse(sys.argv[1]).getroot().iter("testcase"):
         continue
     print(f"FAILED in the {run} run: {case.get('name')}")
     out = case.findtext("system-out") or ""
-    lines = [l for l in out.splitlines() if why.search(l)]
-    for line in lines[:12]:
+    # A GoogleTest failure runs from its "Failure" line to the next blank or bracketed one, and
+    # its message's own lines (which tiles, which pixels) are what tells a fault from a slow run.
+    lines, in_failure = [], False
+    for l in out.splitlines():
+        if l.rstrip().endswith("Failure"):
+            in_failure = True
+        elif in_failure and (not l.strip() or l.startswith("[")):
+            in_failure = False
+        if in_failure or why.search(l):
+            lines.append(l)
+    for line in lines[:40]:
         print("    " + line[:300])
 PY
   done
