@@ -226,6 +226,10 @@ TEST_P(ScaledDesktop, LetterPicturesMadeForTheScaleShowEveryPixelOfTheirs) {
                              return (x + y) % 2 ? 0u : colour;
                          }));
     }
+    // A person presses once the board is shown. Under mutter on X11 a press before then, while
+    // the tiles still grow into place, may leave some of them showing the start picture until
+    // they paint again, though their windows hold the new one.
+    ASSERT_TRUE(WaitForSquares(StartPicture()));
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
     const ScreenPoint press = PointOnButton(*control, kUpdateScreenButton, std::nullopt, S());
