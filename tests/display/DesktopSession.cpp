@@ -327,7 +327,30 @@ std::string DesktopSession::ManagerCondition() {
                                     : std::string(" ended by ") +
                                           (exit->signalled ? "signal " : "status ") +
                                           std::to_string(exit->code);
-    return NameOf(m_kind) + state + "; its log ends:" + LastLinesOf(m_managerLog);
+    std::string condition = NameOf(m_kind) + state + "; its log ends:" + LastLinesOf(m_managerLog);
+    // A manager that runs and does not manage may be waiting on something: where it stands.
+    if (!exit)
+        condition +=
+            "\nwhere " + NameOf(m_kind) + "'s main thread stands:\n" +
+            MainThreadStack(ManagerPid(), m_managerLog.parent_path() / "manager-stacks.txt");
+    return condition;
+}
+
+// The window manager itself, which under dbus-run-session is that launcher's child beside the bus.
+pid_t DesktopSession::ManagerPid() const {
+    const pid_t launched = m_manager->Pid();
+    if (!RecipeOf(m_kind).sessionBus)
+        return launched;
+    const std::string task =
+        "/proc/" + std::to_string(launched) + "/task/" + std::to_string(launched);
+    std::ifstream children(task + "/children");
+    for (pid_t child = 0; children >> child;) {
+        std::string name;
+        std::getline(std::ifstream("/proc/" + std::to_string(child) + "/comm"), name);
+        if (name != "dbus-daemon")
+            return child;
+    }
+    return launched;
 }
 
 void DesktopSession::StartManager(const std::filesystem::path& folder) {

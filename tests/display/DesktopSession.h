@@ -80,8 +80,8 @@ public:
     bool HandsOverTheKeyboard() const;
     // Xvfb keeps the screen in a file; rootless XWayland has no screen of its own to read.
     bool HasPixels() const { return m_xvfb != nullptr; }
-    // Whether the window manager still runs, and the last lines of its log: for a failure's
-    // message. Empty on the bare server.
+    // Whether the window manager still runs, the last lines of its log, and where it stands if
+    // it runs: for a failure's message. Empty on the bare server.
     std::string ManagerCondition();
     // A rectangle of the screen, exactly as it shows; only where HasPixels().
     ScreenImage Capture(int left, int top, int width, int height) const;
@@ -90,6 +90,7 @@ public:
     ScreenImage CaptureOutput() const;
 
 private:
+    pid_t ManagerPid() const;
     void StartUnderXWayland(const std::filesystem::path& folder, double scale, XScaling xScaling);
     void TellProgramsTheScale();
     void StartManager(const std::filesystem::path& folder);

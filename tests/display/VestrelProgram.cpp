@@ -4,7 +4,6 @@
 #include "support/WaitUntil.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 
 namespace {
@@ -226,21 +225,7 @@ testing::AssertionResult VestrelProgram::WaitForStartUp() {
            << "the control window and 42 tiles did not appear: " << created
            << " of the program's 43 windows exist, " << mapped
            << " of them mapped; where Vestrel's main thread stands:\n"
-           << MainThreadStack();
-}
-
-std::string VestrelProgram::MainThreadStack() {
-    const std::filesystem::path stacks = m_logFile.parent_path() / "vestrel-stacks.txt";
-    ChildLaunch gdb;
-    gdb.argv = {"gdb", "-p", std::to_string(Pid()), "-batch", "-ex", "thread 1", "-ex", "bt 25"};
-    gdb.logFile = stacks;
-    ChildProcess(gdb).WaitForExit(kPatience);
-    std::ifstream file(stacks);
-    std::string text;
-    for (std::string line; std::getline(file, line);)
-        if (line.starts_with("#"))
-            text += "  " + line + "\n";
-    return text.empty() ? "  (gdb could not tell)\n" : text;
+           << MainThreadStack(Pid(), m_logFile.parent_path() / "vestrel-stacks.txt");
 }
 
 testing::AssertionResult VestrelProgram::EndsNormally() {

@@ -77,9 +77,6 @@ public:
     testing::AssertionResult EndsNormally();
 
 private:
-    // The innermost calls of the program's main thread, as gdb tells them.
-    std::string MainThreadStack();
-
     X11Display& m_display;
     bool m_underWindowManager;
     std::filesystem::path m_logFile;

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -266,4 +267,17 @@ void RunToCompletion(const std::vector<std::string>& command,
     const std::optional<ChildExit> exit = process.WaitForExit(std::chrono::seconds(30));
     if (!exit || exit->signalled || exit->code != 0)
         throw std::runtime_error(command.front() + " failed");
+}
+
+std::string MainThreadStack(pid_t pid, const std::filesystem::path& logFile) {
+    ChildLaunch gdb;
+    gdb.argv = {"gdb", "-p", std::to_string(pid), "-batch", "-ex", "thread 1", "-ex", "bt 25"};
+    gdb.logFile = logFile;
+    ChildProcess(gdb).WaitForExit(std::chrono::seconds(10));
+    std::ifstream file(logFile);
+    std::string text;
+    for (std::string line; std::getline(file, line);)
+        if (line.starts_with("#"))
+            text += "  " + line + "\n";
+    return text.empty() ? "  (gdb could not tell)\n" : text;
 }

@@ -77,3 +77,7 @@ private:
 // Runs a command to its end and throws when it fails: for the X tools the tests drive.
 void RunToCompletion(const std::vector<std::string>& argv,
                      const std::map<std::string, std::string>& environment);
+
+// Where a running process's main thread stands, one "#n ..." line per frame as gdb tells it, for
+// a test that found the process waiting; gdb's whole output is appended to the log file.
+std::string MainThreadStack(pid_t pid, const std::filesystem::path& logFile);
