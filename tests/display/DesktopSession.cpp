@@ -40,6 +40,10 @@ struct Recipe {
     bool runsACopy = false;
     bool i3Settings = false;           // i3 reads the file its command line names
     bool handsOverTheKeyboard = false; // see DesktopSession::HandsOverTheKeyboard
+    // openbox names its check window as it takes the screen, long before it has started: a
+    // window mapped in between is never managed (its map request waits in openbox's own event
+    // queue while openbox waits for the X connection). It runs a command once started.
+    bool runsAStartupCommand = false;
 };
 
 const std::vector<Recipe>& Recipes() {
@@ -47,7 +51,12 @@ const std::vector<Recipe>& Recipes() {
     const std::string height = std::to_string(XvfbServer::kScreenHeight);
     static const std::vector<Recipe> recipes = {
         {DesktopKind::BareXvfb, "BareXvfb", {}, false, false},
-        {DesktopKind::Openbox, "Openbox", {"openbox"}, false, false},
+        {.kind = DesktopKind::Openbox,
+         .name = "Openbox",
+         .manager = {"openbox"},
+         .sessionBus = false,
+         .compositing = false,
+         .runsAStartupCommand = true},
         {DesktopKind::Metacity, "Metacity", {"metacity"}, true, true},
         {DesktopKind::MutterX11, "MutterX11", {"mutter", "--x11", "--replace"}, true, true},
         {DesktopKind::Xfwm4, "Xfwm4", {"xfwm4"}, true, true},
@@ -146,6 +155,10 @@ std::filesystem::path WriteI3Settings(const std::filesystem::path& config) {
     return file;
 }
 
+std::filesystem::path StartedMark(const std::filesystem::path& folder) {
+    return folder / "window-manager-started";
+}
+
 ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& folder) {
     ChildLaunch launch;
     if (recipe.sessionBus)
@@ -165,6 +178,9 @@ ChildLaunch ManagerLaunch(const Recipe& recipe, const std::filesystem::path& fol
     }
     if (recipe.kdeSettings)
         WriteKdeSettings(folder / "config");
+    if (recipe.runsAStartupCommand)
+        launch.argv.insert(launch.argv.end(),
+                           {"--startup", "touch '" + StartedMark(folder).string() + "'"});
     // No accessibility bus, and settings from their defaults, not from the user's files or dconf
     // database: fewer processes to start, and the same settings on every machine.
     launch.environment = {{"NO_AT_BRIDGE", "1"},
@@ -421,10 +437,12 @@ void DesktopSession::WaitUntilManaged(const std::filesystem::path& log) {
     // Ready once the check window carries the manager's name too: a Vestrel started under KWin
     // as a Wayland compositor on a loaded machine once took it for another window manager and
     // mapped its tiles in the order for the others.
+    const bool marksItsStart = RecipeOf(m_kind).runsAStartupCommand;
     auto ready = [&] {
         const std::uint32_t check = m_display->WindowManagerCheck();
         return check != 0 && !m_display->TextProperty(check, "_NET_WM_NAME").empty() &&
-               (!compositing || m_display->SelectionOwner("_NET_WM_CM_S0") != 0);
+               (!compositing || m_display->SelectionOwner("_NET_WM_CM_S0") != 0) &&
+               (!marksItsStart || std::filesystem::exists(StartedMark(log.parent_path())));
     };
     if (!WaitUntil([&] { return ready() || m_manager->Poll(); }, kStartLimit) || !ready())
         throw std::runtime_error(NameOf(m_kind) +
