@@ -18,6 +18,8 @@ VESTREL_PACKAGES=(
   # The accessibility tests: the AT-SPI bus and registry, and the client library for Python;
   # Orca, the screen reader, speaking through speech-dispatcher to its dummy output.
   at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher
+  # The check of the README's and the notes' links.
+  python3
   clang libclang-rt-14-dev
   # Where a test program stands when it hangs.
   gdb
