@@ -19,6 +19,8 @@ VESTREL_PACKAGES=(
   # Orca, the screen reader, speaking through speech-dispatcher to its dummy output.
   at-spi2-core python3-gi gir1.2-atspi-2.0 orca speech-dispatcher
   clang libclang-rt-14-dev
+  # A FUSE pass-through whose locks behave as NFS's, for a board folder in a network home.
+  fuse3 libfuse3-dev
   # Where a test program stands when it hangs.
   gdb
   desktop-file-utils appstream man-db dpkg-dev file lintian
