@@ -12,8 +12,8 @@
 #include <optional>
 
 void RunRefreshCycle(CWnd& controlWindow, BoardSlots slots, TileWindows tiles) {
-    // Held open without sharing until the board is done, so the generator cannot rewrite the
-    // file under the read. It is taken before the generator starts: started first, the
+    // Held open and locked until the board is done, so the generator cannot rewrite the file
+    // under the read. It is taken before the generator starts: started first, the
     // generator now and then had the lock before the read came, and on a quiet machine of many
     // cores one press in four showed a sharing violation of its own making. The generator waits
     // for the lock and writes for the next press.

@@ -16,6 +16,17 @@ namespace {
     throw CFileException(CFileException::OsErrorToCause(osError), osError, fileName);
 }
 
+// A shared lock is enough to keep a writer out, since the generator and any other writer take an
+// exclusive one, and it is the only kind a read-only descriptor gets on NFS, whose client refuses
+// an exclusive lock there. Where the file system keeps no locks at all (NFS without its lock
+// service, some FUSE file systems), refusing every read would leave the board unusable, so the
+// file is read unlocked: nothing can keep a writer out there in any case.
+bool LockForReading(int fd) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0)
+        return true;
+    return errno == ENOLCK || errno == EOPNOTSUPP;
+}
+
 bool ClearNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
@@ -36,7 +47,7 @@ CString FullPathOf(LPCSTR lpszFileName) {
 
 } // namespace
 
-// The flags are not looked at: read access without sharing is the only mode there is.
+// The flags are not looked at: read access that keeps writers out is the only mode there is.
 CFile::CFile(LPCSTR lpszFileName, UINT /*nOpenFlags*/) : m_strFilePath(FullPathOf(lpszFileName)) {
     // O_NONBLOCK keeps a FIFO in the file's place from stopping the open until a writer comes;
     // it is cleared again below, so that reading behaves as for any file.
@@ -47,7 +58,7 @@ CFile::CFile(LPCSTR lpszFileName, UINT /*nOpenFlags*/) : m_strFilePath(FullPathO
     // the open itself, naming the file as given rather than by its full path.
     struct stat status {};
     const bool folder = fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
-    if (folder || flock(fd, LOCK_EX | LOCK_NB) != 0 || !ClearNonBlocking(fd)) {
+    if (folder || !LockForReading(fd) || !ClearNonBlocking(fd)) {
         const int error = folder ? EISDIR : errno;
         close(fd);
         ThrowFileException(error, CString(lpszFileName));

@@ -3,12 +3,13 @@
 #include "CString.h"
 #include "WinTypes.h"
 
-// A file opened for reading without sharing: the descriptor carries an exclusive advisory lock
-// (flock), so two programs that both open through this class, or lock the file themselves,
-// never hold it at the same time. Failures are thrown as CFileException.
+// A file opened for reading that no writer may change meanwhile: the descriptor carries a shared
+// advisory lock (flock), so a program holding the file's exclusive lock, as the generator does
+// while it writes, and this class never hold it at the same time. Where the file system keeps no
+// locks, the file is read without one. Failures are thrown as CFileException.
 class CFile {
 public:
-    // Read access only, the file must exist, no sharing: the one mode the program uses.
+    // Read access only, the file must exist, no writer meanwhile: the one mode the program uses.
     static constexpr UINT modeRead = 0;
 
     // Throws CFileException naming the file exactly as given.

@@ -21,6 +21,8 @@ VESTREL_PACKAGES=(
   # The check of the README's and the notes' links.
   python3
   clang libclang-rt-14-dev
+  # A FUSE pass-through whose locks behave as NFS's, for a board folder in a network home.
+  fuse3 libfuse3-dev
   # Where a test program stands when it hangs.
   gdb
   desktop-file-utils appstream man-db dpkg-dev file lintian

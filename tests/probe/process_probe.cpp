@@ -28,7 +28,8 @@ void WaitForRelease() {
 }
 
 int LockFile(const char* path, bool hold) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Open for writing, as a writer is: NFS grants an exclusive lock on no other descriptor.
+    const int fd = open(path, O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return kProbeFailed;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)

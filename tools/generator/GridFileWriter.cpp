@@ -41,10 +41,12 @@ std::string describeErrno(const std::string& path, const char* what) {
     return "cannot " + std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
+// A file system that keeps no locks (NFS without its lock service) counts as locked: the
+// viewer reads without a lock there too, and refusing would leave every press without words.
 bool lockWithin(int descriptor, std::chrono::milliseconds wait) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 || errno == ENOLCK || errno == EOPNOTSUPP) {
             return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {

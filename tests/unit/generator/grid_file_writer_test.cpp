@@ -1,6 +1,7 @@
 #include "GridFileWriter.h"
 
 #include "support/ForeignFileLock.h"
+#include "support/NfsLikeFolderTest.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -109,5 +110,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridFileWriterFailedWrite,
                                          FailedWriteCase{"EmptyFile", ""},
                                          FailedWriteCase{"NoFile", std::nullopt}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The generator writes a board folder in a network home too, where the server may keep no
+// locks at all.
+using GridFileWriterOnNfsLikeFolder = NfsLikeFolderTest;
+
+TEST_P(GridFileWriterOnNfsLikeFolder, ReplacesTheGrid) {
+    WriteFile(Backing() / kGridFile, "old grid\r\n");
+    GridFileWriter(100ms).write(kGridFile, kNewGrid);
+    EXPECT_EQ(ReadFile(Backing() / kGridFile), kNewGrid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GridFileWriterOnNfsLikeFolder, EachNfsLikeFolder(), NfsLocksName);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "MessageBoxStyles.h"
 
 #include "probe/ProbeProcess.h"
+#include "support/NfsLikeFolderTest.h"
 #include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -318,5 +319,38 @@ TEST(FileExceptionMessage, IsTheCauseTextWithTheFileName) {
         EXPECT_EQ(e.GetReportType(), MB_OK | MB_ICONSTOP);
     }
 }
+
+// A board folder in a network home: NFS gives a read-only descriptor no exclusive lock, and
+// without its lock service no lock at all; the grid file must still be read there.
+using FileOnNfsLikeFolder = NfsLikeFolderTest;
+
+TEST_P(FileOnNfsLikeFolder, OpensAndReadsTheGridFile) {
+    WriteFile(Backing() / kGridFile, Bytes(54));
+    CFile file(kGridFile, CFile::modeRead);
+    char buf[100];
+    EXPECT_EQ(std::string(buf, file.Read(buf, sizeof buf)), Bytes(54));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FileOnNfsLikeFolder, EachNfsLikeFolder(), NfsLocksName);
+
+// Where NFS keeps locks, a writer's exclusive lock and the reader's shared one still exclude each
+// other, as on a local folder.
+using FileOnNfsFolderWithLocks = NfsLikeFolderTest;
+
+TEST_P(FileOnNfsFolderWithLocks, AWriterAndTheReaderStillExcludeEachOther) {
+    WriteFile(Backing() / kGridFile, Bytes(54));
+    {
+        ProbeProcess writer({"hold-lock", kGridFile});
+        ASSERT_EQ(writer.ReadReport(), kProbeReady);
+        const OpenOutcome outcome = TryOpen(kGridFile);
+        EXPECT_EQ(outcome.cause, CFileException::sharingViolation);
+        EXPECT_EQ(outcome.osError, EWOULDBLOCK);
+    }
+    CFile file(kGridFile, CFile::modeRead);
+    EXPECT_EQ(RunProbe({"try-lock", kGridFile}), kProbeLockBusy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FileOnNfsFolderWithLocks,
+                         testing::Values(NfsLocks::ReadOnlyRefusesExclusive), NfsLocksName);
 
 } // namespace
