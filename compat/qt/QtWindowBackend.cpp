@@ -10,6 +10,7 @@
 #include "LayerButton.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
+#include "QtScreens.h"
 #include "ScaledPictures.h"
 #include "SharedIcon.h"
 #include "WindowSystem.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +75,10 @@ Qt::WindowFlags FlagsFor(HWND hWnd) {
     // centre over its owner nor focus when it maps. Its X window then declares itself an
     // ordinary one (DeclareOrdinaryWindow).
     return (hWnd->owner != nullptr ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
+}
+
+bool HasCaption(HWND hWnd) {
+    return (hWnd->style & WS_CAPTION) == WS_CAPTION;
 }
 
 UINT KeyCodeOf(int key) {
@@ -186,6 +192,17 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     SetPictureScale(m_app->devicePixelRatio());
     // Asked only once a screen reader (or the bridge's variable) has switched the bridge on.
     QAccessible::installFactory(&LayerAccessible::Create);
+    m_screens = ArrangementOfQtScreens();
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchScreen(screen);
+    QObject::connect(m_app.get(), &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        WatchScreen(screen);
+        FollowScreens();
+    });
+    QObject::connect(m_app.get(), &QGuiApplication::screenRemoved, this,
+                     [this] { FollowScreens(); });
+    QObject::connect(m_app.get(), &QGuiApplication::primaryScreenChanged, this,
+                     [this] { FollowScreens(); });
     System().SetBackend(this);
 }
 
@@ -273,6 +290,7 @@ void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     m_awaitingPlacement.erase(hWnd);
     std::erase(m_mirroredStacking, hWnd);
     if (QWidget* widget = WidgetOf(hWnd)) {
+        m_checkingWorkArea.erase(widget);
         if (!hWnd->child) {
             widget->hide();
             widget->deleteLater();
@@ -290,11 +308,11 @@ QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
         return widget;
     QWidget* owner = CreateNativeWindow(hWnd->owner);
     widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
-    widget->move(hWnd->rect.left, hWnd->rect.top);
+    widget->move(ScreenPlace(hWnd->rect));
     widget->winId();
     if (owner != nullptr)
         widget->windowHandle()->setTransientParent(owner->windowHandle());
-    if ((hWnd->style & WS_CAPTION) != WS_CAPTION) {
+    if (!HasCaption(hWnd)) {
         DeclareNoFrame(widget);
         LeaveUnnamed(widget);
         if (owner != nullptr)
@@ -356,7 +374,15 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     if (hWnd->bigIcon != nullptr &&
         std::exchange(m_shownIcons[hWnd], hWnd->bigIcon) != hWnd->bigIcon)
         widget->setWindowIcon(ToQIcon(hWnd->bigIcon));
-    const QPoint position(hWnd->rect.left, hWnd->rect.top);
+    // A dialog shows inside the work area, as the platform's dialog manager puts it there.
+    const bool shows = hWnd->visible && !hWnd->iconic && !widget->isVisible();
+    if (shows && HasCaption(hWnd)) {
+        const QSize client(hWnd->rect.Width(), hWnd->rect.Height());
+        const QPoint kept = InWorkArea(widget, ScreenPlace(hWnd->rect), client);
+        System().PlacedFromOutside(hWnd, ProgramRect(kept, client));
+        m_checkingWorkArea[widget] = kPlacementCorrections;
+    }
+    const QPoint position = ScreenPlace(hWnd->rect);
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
     if (widget->size() != size)
         widget->setFixedSize(size);
@@ -370,7 +396,7 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         if (hWnd->owner != nullptr)
             MarkAsOwnedWindow(widget);
         widget->show();
-        if ((hWnd->style & WS_CAPTION) != WS_CAPTION)
+        if (!HasCaption(hWnd))
             m_awaitingPlacement[hWnd] = kPlacementCorrections;
         // A window manager still letting go of the window hidden a moment ago deletes the states
         // just set (mutter through XWayland, now and then): asked for again once it is mapped,
@@ -531,7 +557,9 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     PublishMessageText(&box, box.text());
     box.activateWindow();
     m_openBoxes.emplace_back(owner, &box);
+    m_checkingWorkArea[&box] = kPlacementCorrections;
     System().RunModalLoop([&done] { return done; });
+    m_checkingWorkArea.erase(&box);
     m_openBoxes.pop_back();
     // The box held the keyboard; without a window manager nobody hands it back, so the layer's
     // active window takes it again, as on the platform.
@@ -547,6 +575,8 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
     if (m_flushing || !System().IsWindow(hWnd) || m_dirty.contains(hWnd) ||
         widget->windowHandle() == nullptr || !widget->isVisible() || widget->isMinimized())
         return;
+    if (KeepInWorkArea(hWnd, const_cast<QWidget*>(widget)))
+        return;
     const QPoint position = widget->pos();
     const QSize size = widget->size();
     // As it maps a frameless window, a window manager may report it at places it only passes
@@ -557,7 +587,7 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
     // so that a manager that insists keeps its way.
     if (const auto awaiting = m_awaitingPlacement.find(hWnd);
         awaiting != m_awaitingPlacement.end()) {
-        const bool asked = position == QPoint(hWnd->rect.left, hWnd->rect.top) &&
+        const bool asked = position == ScreenPlace(hWnd->rect) &&
                            size == QSize(hWnd->rect.Width(), hWnd->rect.Height());
         if (!asked && awaiting->second > 0) {
             --awaiting->second;
@@ -566,8 +596,88 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
         }
         m_awaitingPlacement.erase(awaiting);
     }
-    System().PlacedFromOutside(hWnd, CRect(position.x(), position.y(), position.x() + size.width(),
-                                           position.y() + size.height()));
+    System().PlacedFromOutside(hWnd, ProgramRect(position, size));
+}
+
+QPoint QtWindowBackend::ScreenPlace(const CRect& rect) const {
+    const CRect screen = m_screens.ToScreen(rect);
+    return QPoint(screen.left, screen.top);
+}
+
+CRect QtWindowBackend::ProgramRect(const QPoint& screenPlace, const QSize& size) const {
+    return m_screens.FromScreen(CRect(screenPlace.x(), screenPlace.y(),
+                                      screenPlace.x() + size.width(),
+                                      screenPlace.y() + size.height()));
+}
+
+QMargins QtWindowBackend::FrameOf(const QWidget* widget) {
+    const QRect frame = widget->frameGeometry();
+    const QRect client = widget->geometry();
+    if (frame != client)
+        m_lastFrame = QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                               frame.right() - client.right(), frame.bottom() - client.bottom());
+    return m_lastFrame;
+}
+
+QPoint QtWindowBackend::InWorkArea(const QWidget* widget, const QPoint& framePlace,
+                                   const QSize& size) {
+    const QMargins frame = FrameOf(widget);
+    const CRect outer(framePlace.x(), framePlace.y(),
+                      framePlace.x() + frame.left() + size.width() + frame.right(),
+                      framePlace.y() + frame.top() + size.height() + frame.bottom());
+    const CRect kept = m_screens.KeptInWorkArea(outer);
+    return QPoint(kept.left, kept.top);
+}
+
+// A window manager reports a dialog where it maps it before it frames it, and the frame is what
+// must fit: the check is made again with each report until one comes with the frame, a few
+// moves at most, so that a manager that insists on its own place keeps it.
+bool QtWindowBackend::KeepInWorkArea(HWND hWnd, QWidget* widget) {
+    const auto checking = m_checkingWorkArea.find(widget);
+    if (checking == m_checkingWorkArea.end())
+        return false;
+    const bool framed = widget->frameGeometry() != widget->geometry();
+    const QPoint kept = InWorkArea(widget, widget->pos(), widget->size());
+    const bool moves = kept != widget->pos() && checking->second > 0;
+    if (framed || !moves)
+        m_checkingWorkArea.erase(checking);
+    else
+        --checking->second;
+    if (!moves)
+        return false;
+    if (hWnd == nullptr) {
+        widget->move(kept);
+    } else {
+        System().PlacedFromOutside(hWnd, ProgramRect(kept, widget->size()));
+        m_dirty.insert(hWnd);
+    }
+    return true;
+}
+
+void QtWindowBackend::WatchScreen(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreens(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, this,
+                     [this] { FollowScreens(); });
+}
+
+void QtWindowBackend::FollowScreens() {
+    m_screens = ArrangementOfQtScreens();
+    for (HWND hWnd : System().TopLevelWindows()) {
+        QWidget* widget = WidgetOf(hWnd);
+        if (widget == nullptr || widget->windowHandle() == nullptr || !widget->isVisible() ||
+            m_dirty.contains(hWnd))
+            continue;
+        const QRect frame = widget->frameGeometry();
+        const CRect outer(frame.left(), frame.top(), frame.left() + frame.width(),
+                          frame.top() + frame.height());
+        QPoint place = widget->pos();
+        if (HasCaption(hWnd) && !m_screens.OnAnyMonitor(outer)) {
+            const CRect kept = m_screens.KeptInPrimaryWorkArea(outer);
+            place = QPoint(kept.left, kept.top);
+            m_dirty.insert(hWnd);
+        }
+        System().PlacedFromOutside(hWnd, ProgramRect(place, widget->size()));
+    }
 }
 
 bool QtWindowBackend::HandToMessageBox(HWND hWnd) {
@@ -656,6 +766,8 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     if ((type == QEvent::Move || type == QEvent::Resize) && widget->isWindow()) {
         if (auto* layer = dynamic_cast<LayerWindow*>(widget))
             FollowPlacement(layer->Handle(), widget);
+        else
+            KeepInWorkArea(nullptr, widget); // a message box
         return false;
     }
     // Something else (the window manager) minimised or restored a window: the layer learns it.

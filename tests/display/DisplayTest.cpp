@@ -37,6 +37,10 @@ void DisplayTest::StartDesktop(DesktopKind kind, double scale, XScaling xScaling
     m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", scale, xScaling);
 }
 
+void DisplayTest::StartDesktop(DesktopKind kind, const ScreenSetup& screen, double scale) {
+    m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", screen, scale);
+}
+
 std::optional<ChildExit> DisplayTest::EndDesktopUnderVestrel() {
     m_ownDesktop.reset();
     std::optional<ChildExit> exit = m_program->Process().WaitForExit(kPatience);
