@@ -307,6 +307,15 @@ QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
     if (widget == nullptr || widget->windowHandle() != nullptr)
         return widget;
     QWidget* owner = CreateNativeWindow(hWnd->owner);
+    // A dialog shows inside the work area, as the platform's dialog manager puts it there. Only
+    // a window's first place puts its frame's corner where asked (Qt's later moves place it by
+    // the frame Qt believes in), so the dialog is kept inside before its X window is made.
+    if (HasCaption(hWnd)) {
+        const QSize client(hWnd->rect.Width(), hWnd->rect.Height());
+        const QPoint kept = InWorkArea(widget, ScreenPlace(hWnd->rect), client);
+        System().PlacedFromOutside(hWnd, ProgramRect(kept, client));
+        m_checkingWorkArea[widget] = kPlacementCorrections;
+    }
     widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
     widget->move(ScreenPlace(hWnd->rect));
     widget->winId();
@@ -374,14 +383,6 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     if (hWnd->bigIcon != nullptr &&
         std::exchange(m_shownIcons[hWnd], hWnd->bigIcon) != hWnd->bigIcon)
         widget->setWindowIcon(ToQIcon(hWnd->bigIcon));
-    // A dialog shows inside the work area, as the platform's dialog manager puts it there.
-    const bool shows = hWnd->visible && !hWnd->iconic && !widget->isVisible();
-    if (shows && HasCaption(hWnd)) {
-        const QSize client(hWnd->rect.Width(), hWnd->rect.Height());
-        const QPoint kept = InWorkArea(widget, ScreenPlace(hWnd->rect), client);
-        System().PlacedFromOutside(hWnd, ProgramRect(kept, client));
-        m_checkingWorkArea[widget] = kPlacementCorrections;
-    }
     const QPoint position = ScreenPlace(hWnd->rect);
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
     if (widget->size() != size)
@@ -611,11 +612,8 @@ CRect QtWindowBackend::ProgramRect(const QPoint& screenPlace, const QSize& size)
 }
 
 QMargins QtWindowBackend::FrameOf(const QWidget* widget) {
-    const QRect frame = widget->frameGeometry();
-    const QRect client = widget->geometry();
-    if (frame != client)
-        m_lastFrame = QMargins(client.left() - frame.left(), client.top() - frame.top(),
-                               frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (const QMargins frame = PublishedFrame(widget); !frame.isNull())
+        m_lastFrame = frame;
     return m_lastFrame;
 }
 
@@ -631,13 +629,23 @@ QPoint QtWindowBackend::InWorkArea(const QWidget* widget, const QPoint& framePla
 
 // A window manager reports a dialog where it maps it before it frames it, and the frame is what
 // must fit: the check is made again with each report until one comes with the frame, a few
-// moves at most, so that a manager that insists on its own place keeps it.
+// moves at most, so that a manager that insists on its own place keeps it. The window moves by
+// as much as its frame lies outside: Qt places a framed window by the frame it believes in,
+// which may lack a border, so a move by a difference is exact where a move to a place is not.
 bool QtWindowBackend::KeepInWorkArea(HWND hWnd, QWidget* widget) {
     const auto checking = m_checkingWorkArea.find(widget);
     if (checking == m_checkingWorkArea.end())
         return false;
-    const bool framed = widget->frameGeometry() != widget->geometry();
-    const QPoint kept = InWorkArea(widget, widget->pos(), widget->size());
+    const QMargins frame = PublishedFrame(widget);
+    const bool framed = !frame.isNull();
+    if (framed)
+        m_lastFrame = frame;
+    const QRect client = widget->geometry();
+    const CRect outer(client.left() - frame.left(), client.top() - frame.top(),
+                      client.left() + client.width() + frame.right(),
+                      client.top() + client.height() + frame.bottom());
+    const CRect inside = m_screens.KeptInWorkArea(outer);
+    const QPoint kept = widget->pos() + QPoint(inside.left - outer.left, inside.top - outer.top);
     const bool moves = kept != widget->pos() && checking->second > 0;
     if (framed || !moves)
         m_checkingWorkArea.erase(checking);
@@ -656,8 +664,7 @@ bool QtWindowBackend::KeepInWorkArea(HWND hWnd, QWidget* widget) {
 
 void QtWindowBackend::WatchScreen(QScreen* screen) {
     QObject::connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreens(); });
-    QObject::connect(screen, &QScreen::availableGeometryChanged, this,
-                     [this] { FollowScreens(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, this, [this] { FollowScreens(); });
 }
 
 void QtWindowBackend::FollowScreens() {

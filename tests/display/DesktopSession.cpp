@@ -370,6 +370,10 @@ ScreenImage DesktopSession::Capture(int left, int top, int width, int height) co
     return m_xvfb->Capture(left, top, width, height);
 }
 
+ScreenImage DesktopSession::CaptureScreen() const {
+    return Capture(0, 0, m_xvfb->Width(), m_xvfb->Height());
+}
+
 ScreenImage DesktopSession::CaptureOutput() const {
     if (m_kind != DesktopKind::KWinWayland)
         throw std::logic_error(NameOf(m_kind) + " gives no picture of its output");

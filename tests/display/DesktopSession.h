@@ -103,6 +103,8 @@ public:
     std::string ManagerCondition();
     // A rectangle of the screen, exactly as it shows; only where HasPixels().
     ScreenImage Capture(int left, int top, int width, int height) const;
+    // The whole screen; only where HasPixels().
+    ScreenImage CaptureScreen() const;
     // All that KWin as a Wayland compositor shows, in its output's pixels: the screen scale
     // times its X screen's where it enlarges X programs itself. Only under KWinWayland.
     ScreenImage CaptureOutput() const;

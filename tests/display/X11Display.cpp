@@ -366,8 +366,8 @@ std::uint32_t X11Display::MapDock(int x, int y, int width, int height) {
                                      0,
                                      static_cast<std::uint32_t>(x),
                                      static_cast<std::uint32_t>(x + width - 1)};
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
-                        Atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT"),
                         XCB_ATOM_CARDINAL, 32, 4, strut);
     xcb_map_window(m_connection, window);

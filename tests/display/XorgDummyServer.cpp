@@ -58,9 +58,10 @@ XorgDummyServer::XorgDummyServer(int width, int height, const std::filesystem::p
     const std::filesystem::path configuration = folder / "xorg.conf";
     WriteConfiguration(configuration, width, height);
     ChildLaunch launch;
-    launch.argv = {"Xorg",       "-nolisten",  "tcp",
-                   "-noreset",   "-config",    configuration.string(),
-                   "-logfile",   (folder / "xorg.log").string(),
+    launch.argv = {"Xorg",        "-nolisten",
+                   "tcp",         "-noreset",
+                   "-config",     configuration.string(),
+                   "-logfile",    (folder / "xorg.log").string(),
                    "-novtswitch", "-sharevts"};
     launch.output = ChildStream::Discarded;
     launch.errors = ChildStream::Discarded;
@@ -76,7 +77,7 @@ void XorgDummyServer::LayOutMonitors(const std::vector<TestMonitor>& monitors) {
     m_monitorNames.clear();
     for (const TestMonitor& m : monitors) {
         argv.insert(argv.end(), {"--setmonitor", (m.primary ? "*" : "") + m.name, Geometry(m),
-                                 m_monitorNames.empty() ? "DUMMY0" : "none"});
+                                 m.primary ? "DUMMY0" : "none"});
         m_monitorNames.push_back(m.name);
     }
     RunToCompletion(argv, Address().ClientEnvironment());

@@ -31,7 +31,8 @@ public:
 
     DisplayAddress Address() const { return {m_displayName}; }
     // Lays the monitors out in place of those laid out before; set once the call returns. The
-    // first one takes the dummy's output, so that RandR's own monitor for it goes.
+    // primary takes the dummy's output, which is RandR's primary output, so that RandR's own
+    // monitor for it goes and programs that take the primary output's monitor (Qt) take it.
     void LayOutMonitors(const std::vector<TestMonitor>& monitors);
 
 private:

@@ -69,8 +69,8 @@ std::string Inside(const Rectangle& r, const XRectangleArea& area) {
         r.top + r.height > area.top + area.height)
         faults << "(" << r.left << ", " << r.top << ") to (" << r.left + r.width << ", "
                << r.top + r.height << ") reaches out of the work area (" << area.left << ", "
-               << area.top << ") to (" << area.left + area.width << ", "
-               << area.top + area.height << ")";
+               << area.top << ") to (" << area.left + area.width << ", " << area.top + area.height
+               << ")";
     return faults.str();
 }
 
@@ -89,9 +89,8 @@ TEST_P(OnMonitors, TheBoardStandsOnThePrimaryAndTheDialogsInsideItsWorkArea) {
     const XRectangleArea work = PrimaryWorkArea(c.screen);
     const TileSquare origin{work.left, work.top};
     std::string off;
-    EXPECT_TRUE(WaitUntil([&] { return (off = Program().TilesOffTheirSquares(c.scale, origin))
-                                           .empty(); },
-                          kPatience))
+    EXPECT_TRUE(WaitUntil(
+        [&] { return (off = Program().TilesOffTheirSquares(c.scale, origin)).empty(); }, kPatience))
         << off;
 
     // Where the template's place fits, the window stands there; where it reaches under the
@@ -137,8 +136,7 @@ TEST_P(OnMonitors, TheBoardStandsOnThePrimaryAndTheDialogsInsideItsWorkArea) {
 INSTANTIATE_TEST_SUITE_P(
     Screens, OnMonitors,
     testing::Values(
-        ScreenCase{"PrimaryOnTheRightUnderOpenbox", DesktopKind::Openbox, 1,
-                   PrimaryOnTheRight(1)},
+        ScreenCase{"PrimaryOnTheRightUnderOpenbox", DesktopKind::Openbox, 1, PrimaryOnTheRight(1)},
         ScreenCase{"PrimaryOnTheRightUnderI3", DesktopKind::I3, 1, PrimaryOnTheRight(1)},
         ScreenCase{"PrimaryOnTheLeftUnderOpenboxAt1_5", DesktopKind::Openbox, 1.5,
                    PrimaryOnTheLeft(1.5)},
@@ -148,12 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                    BoardsPlaceOnNoMonitor(1)},
         ScreenCase{"BoardsPlaceOnNoMonitorUnderKWinAt1_5", DesktopKind::KWinX11, 1.5,
                    BoardsPlaceOnNoMonitor(1.5)},
-        ScreenCase{"PanelUnderOpenbox", DesktopKind::Openbox, 1, ScreenWithAPanel(1280, 720),
-                   true},
+        ScreenCase{"PanelUnderOpenbox", DesktopKind::Openbox, 1, ScreenWithAPanel(1280, 720), true},
         ScreenCase{"PanelUnderIcewm", DesktopKind::Icewm, 1, ScreenWithAPanel(1280, 720), true},
         ScreenCase{"PanelUnderMutter", DesktopKind::MutterX11, 1, ScreenWithAPanel(1280, 720)},
-        ScreenCase{"PanelUnderKWinAt1_5", DesktopKind::KWinX11, 1.5,
-                   ScreenWithAPanel(1920, 1080), true}),
+        ScreenCase{"PanelUnderKWinAt1_5", DesktopKind::KWinX11, 1.5, ScreenWithAPanel(1920, 1080),
+                   true}),
     ParamName());
 
 // Monitors change while the program runs: the monitor that held the control window goes and the
@@ -184,7 +181,9 @@ TEST_P(MonitorsChange, TheControlWindowComesOntoThePrimaryAndTheNextPressMovesTh
 
     ASSERT_NO_FATAL_FAILURE(ClickUpdateScreen());
     EXPECT_TRUE(WaitUntil(
-        [&] { return (off = Program().TilesOffTheirSquares(1, {right.x, right.y})).empty(); },
+        [&] {
+            return (off = Program().TilesOffTheirSquares(1, {right.x, right.y})).empty();
+        },
         kPatience))
         << off;
 }
