@@ -94,7 +94,8 @@ TEST_P(OnMonitors, TheBoardStandsOnThePrimaryAndTheDialogsInsideItsWorkArea) {
         << off;
 
     // Where the template's place fits, the window stands there; where it reaches under the
-    // panel, it is moved up onto it, and no further.
+    // panel, it is moved up onto it, and no further than a pixel of the program's (a scaled
+    // desktop's work area need not end on one).
     const int left = origin.x + OnScreen(kControlLeft, c.scale);
     const int top = origin.y + OnScreen(kControlTop, c.scale);
     Rectangle control{};
@@ -105,9 +106,8 @@ TEST_P(OnMonitors, TheBoardStandsOnThePrimaryAndTheDialogsInsideItsWorkArea) {
                 return false;
             control = OuterRectangle(*window);
             const bool fits = top + control.height <= work.top + work.height;
-            return control.left == left &&
-                   (fits ? control.top == top
-                         : control.top + control.height == work.top + work.height);
+            const double gap = work.top + work.height - (control.top + control.height);
+            return control.left == left && (fits ? control.top == top : gap >= 0 && gap < c.scale);
         },
         kPatience);
     EXPECT_TRUE(placed) << "the control window stands at (" << control.left << ", " << control.top
@@ -132,7 +132,9 @@ TEST_P(OnMonitors, TheBoardStandsOnThePrimaryAndTheDialogsInsideItsWorkArea) {
 
 // Cases that each show their own fault, not every desktop on every layout: the layouts of the
 // monitors under window managers that place, frame and keep windows their own ways, at both
-// scales, and the panel under the managers that publish a work area.
+// scales, and the panel under the managers that leave a window where it asks to be (mutter and
+// KWin move a dialog off a panel themselves). The primary on the left is the layout where nothing
+// may move.
 INSTANTIATE_TEST_SUITE_P(
     Screens, OnMonitors,
     testing::Values(
@@ -148,14 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                    BoardsPlaceOnNoMonitor(1.5)},
         ScreenCase{"PanelUnderOpenbox", DesktopKind::Openbox, 1, ScreenWithAPanel(1280, 720), true},
         ScreenCase{"PanelUnderIcewm", DesktopKind::Icewm, 1, ScreenWithAPanel(1280, 720), true},
-        ScreenCase{"PanelUnderMutter", DesktopKind::MutterX11, 1, ScreenWithAPanel(1280, 720)},
-        ScreenCase{"PanelUnderKWinAt1_5", DesktopKind::KWinX11, 1.5, ScreenWithAPanel(1920, 1080),
-                   true}),
+        ScreenCase{"PanelUnderOpenboxAt1_5", DesktopKind::Openbox, 1.5,
+                   ScreenWithAPanel(1920, 1080), true}),
     ParamName());
 
 // Monitors change while the program runs: the monitor that held the control window goes and the
 // other becomes the primary. The control window comes onto the new primary at once; the board
-// follows at the next press.
+// follows at the next press. Without a window manager (BareXvfb: its Xorg here) nobody but
+// Vestrel moves the control window; openbox moves windows off a monitor that goes by itself.
 class MonitorsChange : public OnADesktop, public testing::WithParamInterface<DesktopKind> {};
 
 TEST_P(MonitorsChange, TheControlWindowComesOntoThePrimaryAndTheNextPressMovesTheBoard) {
