@@ -81,6 +81,17 @@ bool HasCaption(HWND hWnd) {
     return (hWnd->style & WS_CAPTION) == WS_CAPTION;
 }
 
+// A window's rectangle with its frame around its client area.
+CRect WithFrame(const QRect& client, const QMargins& frame) {
+    return CRect(client.left() - frame.left(), client.top() - frame.top(),
+                 client.left() + client.width() + frame.right(),
+                 client.top() + client.height() + frame.bottom());
+}
+
+QPoint Corner(const CRect& r) {
+    return QPoint(r.left, r.top);
+}
+
 UINT KeyCodeOf(int key) {
     switch (key) {
     case Qt::Key_Tab:
@@ -572,11 +583,11 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
 // Qt reports a window's place as the X server confirms it: where the layer put it, or where the
 // window manager or the user moved it since. A window with a change of the layer's own still to
 // apply keeps the layer's: that change is the newer one.
-void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
+void QtWindowBackend::FollowPlacement(HWND hWnd, QWidget* widget) {
     if (m_flushing || !System().IsWindow(hWnd) || m_dirty.contains(hWnd) ||
         widget->windowHandle() == nullptr || !widget->isVisible() || widget->isMinimized())
         return;
-    if (KeepInWorkArea(hWnd, const_cast<QWidget*>(widget)))
+    if (KeepInWorkArea(hWnd, widget))
         return;
     const QPoint position = widget->pos();
     const QSize size = widget->size();
@@ -601,8 +612,7 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
 }
 
 QPoint QtWindowBackend::ScreenPlace(const CRect& rect) const {
-    const CRect screen = m_screens.ToScreen(rect);
-    return QPoint(screen.left, screen.top);
+    return Corner(m_screens.ToScreen(rect));
 }
 
 CRect QtWindowBackend::ProgramRect(const QPoint& screenPlace, const QSize& size) const {
@@ -620,11 +630,8 @@ QMargins QtWindowBackend::FrameOf(const QWidget* widget) {
 QPoint QtWindowBackend::InWorkArea(const QWidget* widget, const QPoint& framePlace,
                                    const QSize& size) {
     const QMargins frame = FrameOf(widget);
-    const CRect outer(framePlace.x(), framePlace.y(),
-                      framePlace.x() + frame.left() + size.width() + frame.right(),
-                      framePlace.y() + frame.top() + size.height() + frame.bottom());
-    const CRect kept = m_screens.KeptInWorkArea(outer);
-    return QPoint(kept.left, kept.top);
+    const QRect client(framePlace + QPoint(frame.left(), frame.top()), size);
+    return Corner(m_screens.KeptInWorkArea(WithFrame(client, frame)));
 }
 
 // A window manager reports a dialog where it maps it before it frames it, and the frame is what
@@ -640,12 +647,8 @@ bool QtWindowBackend::KeepInWorkArea(HWND hWnd, QWidget* widget) {
     const bool framed = !frame.isNull();
     if (framed)
         m_lastFrame = frame;
-    const QRect client = widget->geometry();
-    const CRect outer(client.left() - frame.left(), client.top() - frame.top(),
-                      client.left() + client.width() + frame.right(),
-                      client.top() + client.height() + frame.bottom());
-    const CRect inside = m_screens.KeptInWorkArea(outer);
-    const QPoint kept = widget->pos() + QPoint(inside.left - outer.left, inside.top - outer.top);
+    const CRect outer = WithFrame(widget->geometry(), frame);
+    const QPoint kept = widget->pos() + Corner(m_screens.KeptInWorkArea(outer)) - Corner(outer);
     const bool moves = kept != widget->pos() && checking->second > 0;
     if (framed || !moves)
         m_checkingWorkArea.erase(checking);
@@ -668,22 +671,23 @@ void QtWindowBackend::WatchScreen(QScreen* screen) {
 }
 
 void QtWindowBackend::FollowScreens() {
+    const CPoint origin = m_screens.PrimaryOrigin();
     m_screens = ArrangementOfQtScreens();
+    const bool originMoved = m_screens.PrimaryOrigin() != origin;
     for (HWND hWnd : System().TopLevelWindows()) {
         QWidget* widget = WidgetOf(hWnd);
         if (widget == nullptr || widget->windowHandle() == nullptr || !widget->isVisible() ||
             m_dirty.contains(hWnd))
             continue;
-        const QRect frame = widget->frameGeometry();
-        const CRect outer(frame.left(), frame.top(), frame.left() + frame.width(),
-                          frame.top() + frame.height());
-        QPoint place = widget->pos();
+        const CRect outer = WithFrame(widget->geometry(), PublishedFrame(widget));
         if (HasCaption(hWnd) && !m_screens.OnAnyMonitor(outer)) {
-            const CRect kept = m_screens.KeptInPrimaryWorkArea(outer);
-            place = QPoint(kept.left, kept.top);
+            const QPoint kept =
+                widget->pos() + Corner(m_screens.KeptInPrimaryWorkArea(outer)) - Corner(outer);
+            System().PlacedFromOutside(hWnd, ProgramRect(kept, widget->size()));
             m_dirty.insert(hWnd);
+        } else if (originMoved) {
+            System().PlacedFromOutside(hWnd, ProgramRect(widget->pos(), widget->size()));
         }
-        System().PlacedFromOutside(hWnd, ProgramRect(place, widget->size()));
     }
 }
 

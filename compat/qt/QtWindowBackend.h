@@ -60,7 +60,7 @@ private:
     void ApplyWindow(HWND hWnd);
     void FollowScreenStacking();
     void ApplyStacking();
-    void FollowPlacement(HWND hWnd, const QWidget* widget);
+    void FollowPlacement(HWND hWnd, QWidget* widget);
     // Where a window of the program's place stands on the X screen, and back.
     QPoint ScreenPlace(const CRect& rect) const;
     CRect ProgramRect(const QPoint& screenPlace, const QSize& size) const;
