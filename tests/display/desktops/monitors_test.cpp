@@ -11,7 +11,7 @@ namespace {
 
 using ::PrintTo;
 
-// A screen of that many pixels, laid out at the scale.
+// A length of a monitor as users have it at scale 1, in the pixels of one at the scale.
 int Scaled(int pixels, double scale) {
     return static_cast<int>(pixels * scale);
 }
@@ -63,7 +63,8 @@ XRectangleArea PrimaryWorkArea(const ScreenSetup& screen) {
     return {0, 0, screen.width, screen.height - screen.panelHeight};
 }
 
-std::string Inside(const Rectangle& r, const XRectangleArea& area) {
+// Empty when the rectangle lies wholly inside the area, else where it reaches out.
+std::string ReachesOut(const Rectangle& r, const XRectangleArea& area) {
     std::ostringstream faults;
     if (r.left < area.left || r.top < area.top || r.left + r.width > area.left + area.width ||
         r.top + r.height > area.top + area.height)
@@ -112,7 +113,7 @@ TEST_P(OnMonitors, TheBoardStandsOnThePrimaryAndTheDialogsInsideItsWorkArea) {
         kPatience);
     EXPECT_TRUE(placed) << "the control window stands at (" << control.left << ", " << control.top
                         << "), " << control.width << " x " << control.height;
-    EXPECT_EQ(Inside(control, work), "");
+    EXPECT_EQ(ReachesOut(control, work), "");
 
     if (!c.openAboutBox)
         return;
@@ -124,7 +125,7 @@ TEST_P(OnMonitors, TheBoardStandsOnThePrimaryAndTheDialogsInsideItsWorkArea) {
         [&] {
             const std::optional<XWindowState> about =
                 Program().Find(MappedWithName("About Vestrel"));
-            return about && (outside = Inside(OuterRectangle(*about), work)).empty();
+            return about && (outside = ReachesOut(OuterRectangle(*about), work)).empty();
         },
         kPatience))
         << "the About box " << outside;
@@ -176,7 +177,7 @@ TEST_P(MonitorsChange, TheControlWindowComesOntoThePrimaryAndTheNextPressMovesTh
     EXPECT_TRUE(WaitUntil(
         [&] {
             const std::optional<XWindowState> control = Program().ControlWindow();
-            return control && (outside = Inside(OuterRectangle(*control), work)).empty();
+            return control && (outside = ReachesOut(OuterRectangle(*control), work)).empty();
         },
         kPatience))
         << "the control window " << outside;
