@@ -10,6 +10,7 @@
 #include "LayerButton.h"
 #include "LayerWindow.h"
 #include "MessageBox.h"
+#include "QtScreens.h"
 #include "ScaledPictures.h"
 #include "SharedIcon.h"
 #include "WindowSystem.h"
@@ -28,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +75,21 @@ Qt::WindowFlags FlagsFor(HWND hWnd) {
     // centre over its owner nor focus when it maps. Its X window then declares itself an
     // ordinary one (DeclareOrdinaryWindow).
     return (hWnd->owner != nullptr ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint;
+}
+
+bool HasCaption(HWND hWnd) {
+    return (hWnd->style & WS_CAPTION) == WS_CAPTION;
+}
+
+// A window's rectangle with its frame around its client area.
+CRect WithFrame(const QRect& client, const QMargins& frame) {
+    return CRect(client.left() - frame.left(), client.top() - frame.top(),
+                 client.left() + client.width() + frame.right(),
+                 client.top() + client.height() + frame.bottom());
+}
+
+QPoint Corner(const CRect& r) {
+    return QPoint(r.left, r.top);
 }
 
 UINT KeyCodeOf(int key) {
@@ -186,6 +203,17 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     SetPictureScale(m_app->devicePixelRatio());
     // Asked only once a screen reader (or the bridge's variable) has switched the bridge on.
     QAccessible::installFactory(&LayerAccessible::Create);
+    m_screens = ArrangementOfQtScreens();
+    for (QScreen* screen : QGuiApplication::screens())
+        WatchScreen(screen);
+    QObject::connect(m_app.get(), &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        WatchScreen(screen);
+        FollowScreens();
+    });
+    QObject::connect(m_app.get(), &QGuiApplication::screenRemoved, this,
+                     [this] { FollowScreens(); });
+    QObject::connect(m_app.get(), &QGuiApplication::primaryScreenChanged, this,
+                     [this] { FollowScreens(); });
     System().SetBackend(this);
 }
 
@@ -273,6 +301,7 @@ void QtWindowBackend::WindowDestroyed(HWND hWnd) {
     m_awaitingPlacement.erase(hWnd);
     std::erase(m_mirroredStacking, hWnd);
     if (QWidget* widget = WidgetOf(hWnd)) {
+        m_checkingWorkArea.erase(widget);
         if (!hWnd->child) {
             widget->hide();
             widget->deleteLater();
@@ -289,12 +318,21 @@ QWidget* QtWindowBackend::CreateNativeWindow(HWND hWnd) {
     if (widget == nullptr || widget->windowHandle() != nullptr)
         return widget;
     QWidget* owner = CreateNativeWindow(hWnd->owner);
+    // A dialog shows inside the work area, as the platform's dialog manager puts it there. Only
+    // a window's first place puts its frame's corner where asked (Qt's later moves place it by
+    // the frame Qt believes in), so the dialog is kept inside before its X window is made.
+    if (HasCaption(hWnd)) {
+        const QSize client(hWnd->rect.Width(), hWnd->rect.Height());
+        const QPoint kept = InWorkArea(widget, ScreenPlace(hWnd->rect), client);
+        System().PlacedFromOutside(hWnd, ProgramRect(kept, client));
+        m_checkingWorkArea[widget] = kPlacementCorrections;
+    }
     widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
-    widget->move(hWnd->rect.left, hWnd->rect.top);
+    widget->move(ScreenPlace(hWnd->rect));
     widget->winId();
     if (owner != nullptr)
         widget->windowHandle()->setTransientParent(owner->windowHandle());
-    if ((hWnd->style & WS_CAPTION) != WS_CAPTION) {
+    if (!HasCaption(hWnd)) {
         DeclareNoFrame(widget);
         LeaveUnnamed(widget);
         if (owner != nullptr)
@@ -356,7 +394,7 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     if (hWnd->bigIcon != nullptr &&
         std::exchange(m_shownIcons[hWnd], hWnd->bigIcon) != hWnd->bigIcon)
         widget->setWindowIcon(ToQIcon(hWnd->bigIcon));
-    const QPoint position(hWnd->rect.left, hWnd->rect.top);
+    const QPoint position = ScreenPlace(hWnd->rect);
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
     if (widget->size() != size)
         widget->setFixedSize(size);
@@ -370,7 +408,7 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         if (hWnd->owner != nullptr)
             MarkAsOwnedWindow(widget);
         widget->show();
-        if ((hWnd->style & WS_CAPTION) != WS_CAPTION)
+        if (!HasCaption(hWnd))
             m_awaitingPlacement[hWnd] = kPlacementCorrections;
         // A window manager still letting go of the window hidden a moment ago deletes the states
         // just set (mutter through XWayland, now and then): asked for again once it is mapped,
@@ -531,7 +569,9 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     PublishMessageText(&box, box.text());
     box.activateWindow();
     m_openBoxes.emplace_back(owner, &box);
+    m_checkingWorkArea[&box] = kPlacementCorrections;
     System().RunModalLoop([&done] { return done; });
+    m_checkingWorkArea.erase(&box);
     m_openBoxes.pop_back();
     // The box held the keyboard; without a window manager nobody hands it back, so the layer's
     // active window takes it again, as on the platform.
@@ -543,9 +583,11 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
 // Qt reports a window's place as the X server confirms it: where the layer put it, or where the
 // window manager or the user moved it since. A window with a change of the layer's own still to
 // apply keeps the layer's: that change is the newer one.
-void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
+void QtWindowBackend::FollowPlacement(HWND hWnd, QWidget* widget) {
     if (m_flushing || !System().IsWindow(hWnd) || m_dirty.contains(hWnd) ||
         widget->windowHandle() == nullptr || !widget->isVisible() || widget->isMinimized())
+        return;
+    if (KeepInWorkArea(hWnd, widget))
         return;
     const QPoint position = widget->pos();
     const QSize size = widget->size();
@@ -557,7 +599,7 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
     // so that a manager that insists keeps its way.
     if (const auto awaiting = m_awaitingPlacement.find(hWnd);
         awaiting != m_awaitingPlacement.end()) {
-        const bool asked = position == QPoint(hWnd->rect.left, hWnd->rect.top) &&
+        const bool asked = position == ScreenPlace(hWnd->rect) &&
                            size == QSize(hWnd->rect.Width(), hWnd->rect.Height());
         if (!asked && awaiting->second > 0) {
             --awaiting->second;
@@ -566,8 +608,87 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
         }
         m_awaitingPlacement.erase(awaiting);
     }
-    System().PlacedFromOutside(hWnd, CRect(position.x(), position.y(), position.x() + size.width(),
-                                           position.y() + size.height()));
+    System().PlacedFromOutside(hWnd, ProgramRect(position, size));
+}
+
+QPoint QtWindowBackend::ScreenPlace(const CRect& rect) const {
+    return Corner(m_screens.ToScreen(rect));
+}
+
+CRect QtWindowBackend::ProgramRect(const QPoint& screenPlace, const QSize& size) const {
+    return m_screens.FromScreen(CRect(screenPlace.x(), screenPlace.y(),
+                                      screenPlace.x() + size.width(),
+                                      screenPlace.y() + size.height()));
+}
+
+QMargins QtWindowBackend::FrameOf(const QWidget* widget) {
+    if (const QMargins frame = PublishedFrame(widget); !frame.isNull())
+        m_lastFrame = frame;
+    return m_lastFrame;
+}
+
+QPoint QtWindowBackend::InWorkArea(const QWidget* widget, const QPoint& framePlace,
+                                   const QSize& size) {
+    const QMargins frame = FrameOf(widget);
+    const QRect client(framePlace + QPoint(frame.left(), frame.top()), size);
+    return Corner(m_screens.KeptInWorkArea(WithFrame(client, frame)));
+}
+
+// A window manager reports a dialog where it maps it before it frames it, and the frame is what
+// must fit: the check is made again with each report until one comes with the frame, a few
+// moves at most, so that a manager that insists on its own place keeps it. The window moves by
+// as much as its frame lies outside: Qt places a framed window by the frame it believes in,
+// which may lack a border, so a move by a difference is exact where a move to a place is not.
+bool QtWindowBackend::KeepInWorkArea(HWND hWnd, QWidget* widget) {
+    const auto checking = m_checkingWorkArea.find(widget);
+    if (checking == m_checkingWorkArea.end())
+        return false;
+    const QMargins frame = PublishedFrame(widget);
+    const bool framed = !frame.isNull();
+    if (framed)
+        m_lastFrame = frame;
+    const CRect outer = WithFrame(widget->geometry(), frame);
+    const QPoint kept = widget->pos() + Corner(m_screens.KeptInWorkArea(outer)) - Corner(outer);
+    const bool moves = kept != widget->pos() && checking->second > 0;
+    if (framed || !moves)
+        m_checkingWorkArea.erase(checking);
+    else
+        --checking->second;
+    if (!moves)
+        return false;
+    if (hWnd == nullptr) {
+        widget->move(kept);
+    } else {
+        System().PlacedFromOutside(hWnd, ProgramRect(kept, widget->size()));
+        m_dirty.insert(hWnd);
+    }
+    return true;
+}
+
+void QtWindowBackend::WatchScreen(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, this, [this] { FollowScreens(); });
+    QObject::connect(screen, &QScreen::availableGeometryChanged, this, [this] { FollowScreens(); });
+}
+
+void QtWindowBackend::FollowScreens() {
+    const CPoint origin = m_screens.PrimaryOrigin();
+    m_screens = ArrangementOfQtScreens();
+    const bool originMoved = m_screens.PrimaryOrigin() != origin;
+    for (HWND hWnd : System().TopLevelWindows()) {
+        QWidget* widget = WidgetOf(hWnd);
+        if (widget == nullptr || widget->windowHandle() == nullptr || !widget->isVisible() ||
+            m_dirty.contains(hWnd))
+            continue;
+        const CRect outer = WithFrame(widget->geometry(), PublishedFrame(widget));
+        if (HasCaption(hWnd) && !m_screens.OnAnyMonitor(outer)) {
+            const QPoint kept =
+                widget->pos() + Corner(m_screens.KeptInPrimaryWorkArea(outer)) - Corner(outer);
+            System().PlacedFromOutside(hWnd, ProgramRect(kept, widget->size()));
+            m_dirty.insert(hWnd);
+        } else if (originMoved) {
+            System().PlacedFromOutside(hWnd, ProgramRect(widget->pos(), widget->size()));
+        }
+    }
 }
 
 bool QtWindowBackend::HandToMessageBox(HWND hWnd) {
@@ -656,6 +777,8 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     if ((type == QEvent::Move || type == QEvent::Resize) && widget->isWindow()) {
         if (auto* layer = dynamic_cast<LayerWindow*>(widget))
             FollowPlacement(layer->Handle(), widget);
+        else
+            KeepInWorkArea(nullptr, widget); // a message box
         return false;
     }
     // Something else (the window manager) minimised or restored a window: the layer learns it.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "ScreenArrangement.h"
 #include "WindowBackend.h"
 
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <array>
@@ -15,6 +17,9 @@
 
 class QApplication;
 class QMessageBox;
+class QPoint;
+class QScreen;
+class QSize;
 class QWidget;
 
 // Mirrors the layer's window state onto Qt widgets on X11 and turns the user's input into layer
@@ -55,7 +60,25 @@ private:
     void ApplyWindow(HWND hWnd);
     void FollowScreenStacking();
     void ApplyStacking();
-    void FollowPlacement(HWND hWnd, const QWidget* widget);
+    void FollowPlacement(HWND hWnd, QWidget* widget);
+    // Where a window of the program's place stands on the X screen, and back.
+    QPoint ScreenPlace(const CRect& rect) const;
+    CRect ProgramRect(const QPoint& screenPlace, const QSize& size) const;
+    // The window manager's frame around a window: its own once the manager has framed it, until
+    // then the last one seen around another (none before any).
+    QMargins FrameOf(const QWidget* widget);
+    // Where a dialog or box whose frame stands at the place is to stand to lie wholly inside its
+    // monitor's work area; the same place where it does already.
+    QPoint InWorkArea(const QWidget* widget, const QPoint& framePlace, const QSize& size);
+    // Keeps a dialog or box that the window manager has just placed or framed inside the work
+    // area; returns whether that still needs a move. The layer's dialogs move through their
+    // records, the boxes at once.
+    bool KeepInWorkArea(HWND hWnd, QWidget* widget);
+    // Monitors came, went or changed, or the work area did: windows keep their places on the X
+    // screen, so the layer's record of them follows the new primary, and a dialog left on no
+    // monitor comes into the primary's work area.
+    void FollowScreens();
+    void WatchScreen(QScreen* screen);
     // Tells a screen reader of each window that a window above now covers or no longer covers.
     void ApplyCovering();
     bool TranslateKey(HWND top, QEvent* event);
@@ -77,6 +100,11 @@ private:
     // the corrections of its placement left.
     static constexpr int kPlacementCorrections = 3;
     std::map<HWND, int> m_awaitingPlacement;
+    // Dialogs and boxes just shown, not yet checked inside the work area with their frames, each
+    // with the moves left to it.
+    std::map<const QWidget*, int> m_checkingWorkArea;
+    ScreenArrangement m_screens;
+    QMargins m_lastFrame;
     bool m_stackingDirty = false;
     bool m_activationDirty = false;
     bool m_focusDirty = false;

@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -39,6 +41,24 @@ xcb_connection_t* Connection() {
 }
 
 } // namespace
+
+QMargins PublishedFrame(const QWidget* window) {
+    xcb_connection_t* connection = Connection();
+    if (connection == nullptr || window->windowHandle() == nullptr)
+        return {};
+    const QByteArray bytes = PropertyBytes(connection, static_cast<xcb_window_t>(window->winId()),
+                                           Atom(connection, "_NET_FRAME_EXTENTS"));
+    if (bytes.size() < 4 * static_cast<qsizetype>(sizeof(uint32_t)))
+        return {};
+    std::array<uint32_t, 4> extents{}; // left, right, top, bottom
+    std::memcpy(extents.data(), bytes.constData(), sizeof extents);
+    const qreal ratio = window->devicePixelRatioF();
+    const auto logical = [ratio](uint32_t pixels) {
+        return static_cast<int>(std::ceil(pixels / ratio));
+    };
+    return QMargins(logical(extents[0]), logical(extents[2]), logical(extents[1]),
+                    logical(extents[3]));
+}
 
 void PublishMessageText(QWidget* box, const QString& text) {
     xcb_connection_t* connection = Connection();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 
 class QWidget;
@@ -35,6 +36,12 @@ void DeclareOrdinaryWindow(QWidget* window);
 // would call the control window "Vestrel <43>" in the taskbar. Must come after the X window is
 // made; Qt names it again only when its title is set. Does nothing off X11.
 void LeaveUnnamed(QWidget* window);
+
+// The frame the window manager drew around a window, as it publishes it (_NET_FRAME_EXTENTS),
+// in the window's own pixels, rounded out: Qt's own frame margins leave out the border of the X
+// window of the frame, which openbox and icewm draw. None before it is framed, with no window
+// manager, and off X11.
+QMargins PublishedFrame(const QWidget* window);
 
 // Asks the window manager to take back a demand for attention it put on a mapped window. Does
 // nothing off X11.

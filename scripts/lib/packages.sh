@@ -11,6 +11,8 @@ VESTREL_PACKAGES=(
   # that run X programs through XWayland, drawing with Mesa's software renderer. KWin frames
   # windows with Plasma's Breeze decoration, as on Debian's KDE desktop.
   openbox metacity mutter xwayland libgl1-mesa-dri xfwm4 icewm i3-wm dbus-daemon
+  # Screens divided into monitors: Xorg with the dummy video driver, laid out with xrandr.
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # Qt's Wayland platform, which Wayland sessions ask Qt programs to use: Vestrel must not.
   qt6-wayland
   kwin-x11 kwin-wayland breeze

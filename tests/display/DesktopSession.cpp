@@ -289,11 +289,30 @@ DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& fo
     }
     if (xScaling != XScaling::ByThePrograms)
         throw std::invalid_argument("only a Wayland compositor enlarges X programs itself");
-    m_xvfb = std::make_unique<XvfbServer>(ScaledLength(XvfbServer::kScreenWidth, scale),
-                                          ScaledLength(XvfbServer::kScreenHeight, scale));
-    m_address = m_xvfb->Address();
+    StartOnOwnServer(folder, {.width = ScaledLength(XvfbServer::kScreenWidth, scale),
+                              .height = ScaledLength(XvfbServer::kScreenHeight, scale)});
+}
+
+DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder,
+                               const ScreenSetup& screen, double scale)
+    : m_kind(kind), m_programScale(scale) {
+    if (RecipeOf(kind).command != SessionCommand::None)
+        throw std::invalid_argument("a Wayland compositor makes its own X screen");
+    StartOnOwnServer(folder, screen);
+}
+
+void DesktopSession::StartOnOwnServer(const std::filesystem::path& folder,
+                                      const ScreenSetup& screen) {
+    if (screen.monitors.empty()) {
+        m_xvfb = std::make_unique<XvfbServer>(screen.width, screen.height);
+        m_address = m_xvfb->Address();
+    } else {
+        m_xorg = std::make_unique<XorgDummyServer>(screen.width, screen.height, folder / "xorg");
+        m_address = m_xorg->Address();
+        m_xorg->LayOutMonitors(screen.monitors);
+    }
     m_display = std::make_unique<X11Display>(m_address);
-    if (scale != 1)
+    if (m_programScale != 1)
         TellProgramsTheScale();
     // The first key typed through the test extension makes the server's keyboard the test
     // device's, and a window manager that sees it reloads its keymap and grabs its keys anew:
@@ -302,6 +321,31 @@ DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& fo
     XInput(m_address).Key("shift");
     if (HasWindowManager())
         StartManager(folder);
+    if (screen.panelHeight != 0)
+        MapPanel(screen.width, screen.height, screen.panelHeight);
+}
+
+void DesktopSession::LayOutMonitors(const std::vector<TestMonitor>& monitors) {
+    if (!m_xorg)
+        throw std::logic_error("only Xorg's dummy lays out monitors");
+    m_xorg->LayOutMonitors(monitors);
+}
+
+// The window manager takes the panel's strut off its work area (_NET_WORKAREA), which programs
+// read. i3 publishes none: it keeps docks in its own bar and leaves floating windows where they
+// ask to be.
+void DesktopSession::MapPanel(int screenWidth, int screenHeight, int panelHeight) {
+    m_display->MapDock(0, screenHeight - panelHeight, screenWidth, panelHeight);
+    if (!HasWindowManager() || m_kind == DesktopKind::I3)
+        return;
+    const int workHeight = screenHeight - panelHeight;
+    if (!WaitUntil(
+            [&] {
+                const std::optional<XRectangleArea> area = m_display->WorkArea();
+                return area && area->top + area->height <= workHeight;
+            },
+            kStartLimit))
+        throw std::runtime_error(NameOf(m_kind) + " never took the panel off its work area");
 }
 
 DesktopSession::~DesktopSession() {
@@ -324,6 +368,10 @@ ScreenImage DesktopSession::Capture(int left, int top, int width, int height) co
     if (!m_xvfb)
         throw std::logic_error(NameOf(m_kind) + " has no screen to capture");
     return m_xvfb->Capture(left, top, width, height);
+}
+
+ScreenImage DesktopSession::CaptureScreen() const {
+    return Capture(0, 0, m_xvfb->Width(), m_xvfb->Height());
 }
 
 ScreenImage DesktopSession::CaptureOutput() const {

@@ -3,6 +3,7 @@
 #include "DisplayAddress.h"
 #include "ScreenImage.h"
 #include "X11Display.h"
+#include "XorgDummyServer.h"
 #include "XvfbServer.h"
 #include "support/ChildProcess.h"
 
@@ -43,6 +44,17 @@ inline void PrintTo(XScaling xScaling, std::ostream* os) {
     *os << (xScaling == XScaling::ByThePrograms ? "ByThePrograms" : "ByTheCompositor");
 }
 
+// The screen of a desktop that needs one of its own, in the screen's pixels: Xvfb of the size,
+// or, with monitors, Xorg's dummy of the size with RandR's monitors laid out on it; on either, a
+// panel along the bottom of the screen (a dock window with its strut, on every desktop) where
+// the height is not 0.
+struct ScreenSetup {
+    int width = XvfbServer::kScreenWidth;
+    int height = XvfbServer::kScreenHeight;
+    std::vector<TestMonitor> monitors{};
+    int panelHeight = 0;
+};
+
 // "Openbox", "MutterWayland": a name fit for a test's name.
 std::string NameOf(DesktopKind kind);
 inline void PrintTo(DesktopKind kind, std::ostream* os) {
@@ -62,6 +74,9 @@ public:
     // themselves by whole numbers only.
     DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale = 1,
                    XScaling xScaling = XScaling::ByThePrograms);
+    // An X11 desktop on a screen of the setup's, its programs told the scale.
+    DesktopSession(DesktopKind kind, const std::filesystem::path& folder, const ScreenSetup& screen,
+                   double scale);
     ~DesktopSession();
     DesktopSession(const DesktopSession&) = delete;
     DesktopSession& operator=(const DesktopSession&) = delete;
@@ -78,19 +93,26 @@ public:
     // is dropped, and Shift+F10 typed then arrives as F10. A person's keys pass through KWin and
     // keep their modifiers.
     bool HandsOverTheKeyboard() const;
-    // Xvfb keeps the screen in a file; rootless XWayland has no screen of its own to read.
+    // Lays RandR's monitors out anew, as `xrandr` does while programs run; only on a screen set
+    // up with monitors.
+    void LayOutMonitors(const std::vector<TestMonitor>& monitors);
+    // Xvfb keeps the screen in a file; rootless XWayland and Xorg's dummy have none to read.
     bool HasPixels() const { return m_xvfb != nullptr; }
     // Whether the window manager still runs, the last lines of its log, and where it stands if
     // it runs: for a failure's message. Empty on the bare server.
     std::string ManagerCondition();
     // A rectangle of the screen, exactly as it shows; only where HasPixels().
     ScreenImage Capture(int left, int top, int width, int height) const;
+    // The whole screen; only where HasPixels().
+    ScreenImage CaptureScreen() const;
     // All that KWin as a Wayland compositor shows, in its output's pixels: the screen scale
     // times its X screen's where it enlarges X programs itself. Only under KWinWayland.
     ScreenImage CaptureOutput() const;
 
 private:
     pid_t ManagerPid() const;
+    void StartOnOwnServer(const std::filesystem::path& folder, const ScreenSetup& screen);
+    void MapPanel(int screenWidth, int screenHeight, int panelHeight);
     void StartUnderXWayland(const std::filesystem::path& folder, double scale, XScaling xScaling);
     void TellProgramsTheScale();
     void StartManager(const std::filesystem::path& folder);
@@ -99,6 +121,7 @@ private:
     DesktopKind m_kind;
     double m_programScale;
     std::unique_ptr<XvfbServer> m_xvfb;
+    std::unique_ptr<XorgDummyServer> m_xorg;
     std::unique_ptr<ChildProcess> m_manager;
     std::filesystem::path m_managerLog;
     std::filesystem::path m_folder;

@@ -37,6 +37,10 @@ void DisplayTest::StartDesktop(DesktopKind kind, double scale, XScaling xScaling
     m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", scale, xScaling);
 }
 
+void DisplayTest::StartDesktop(DesktopKind kind, const ScreenSetup& screen, double scale) {
+    m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", screen, scale);
+}
+
 std::optional<ChildExit> DisplayTest::EndDesktopUnderVestrel() {
     m_ownDesktop.reset();
     std::optional<ChildExit> exit = m_program->Process().WaitForExit(kPatience);
@@ -110,8 +114,7 @@ testing::AssertionResult DisplayTest::CloseVestrel() {
 
 void DisplayTest::KeepScreen() {
     if (!m_root.empty() && Desktop().HasPixels())
-        Capture(0, 0, XvfbServer::kScreenWidth, XvfbServer::kScreenHeight)
-            .SavePpm(m_root / "screen.ppm");
+        Desktop().CaptureScreen().SavePpm(m_root / "screen.ppm");
 }
 
 void DisplayTest::WriteStartPicture(std::uint32_t top, std::uint32_t bottom) {
@@ -193,7 +196,8 @@ testing::AssertionResult DisplayTest::WaitForBoard(const std::vector<TileLook>& 
         if (!mismatch.empty())
             return false;
         const std::optional<ScreenImage> painted = Program().BoardAsPainted();
-        mismatch = painted ? BoardMismatch(*painted, looks) : "\n  the tiles' pictures cannot be read";
+        mismatch =
+            painted ? BoardMismatch(*painted, looks) : "\n  the tiles' pictures cannot be read";
         return mismatch.empty();
     };
     if (WaitUntil(shown, kPatience))

@@ -26,6 +26,7 @@ protected:
     // Starts a desktop of the kind for this test alone, with its files in the test's folder.
     void StartDesktop(DesktopKind kind, double scale = 1,
                       XScaling xScaling = XScaling::ByThePrograms);
+    void StartDesktop(DesktopKind kind, const ScreenSetup& screen, double scale);
     // Ends that desktop, its X server with it, under the running Vestrel, and gives how Vestrel
     // ended within the patience (none: it still ran, and was killed); nothing of it is left for
     // the test's end to close.

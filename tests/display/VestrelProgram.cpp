@@ -127,14 +127,15 @@ std::vector<std::optional<XWindowState>> VestrelProgram::Tiles() {
     return tiles;
 }
 
-std::string VestrelProgram::TilesOffTheirSquares(double scale) {
+std::string VestrelProgram::TilesOffTheirSquares(double scale, TileSquare origin) {
     const std::vector<std::optional<XWindowState>> tiles = Tiles();
     std::string report;
     for (int k = 0; k < kTileCount; ++k) {
         const std::optional<XWindowState>& tile = tiles[static_cast<std::size_t>(k)];
         const TileSquare square = SquareOfTile(k);
-        const int left = OnScreen(square.x, scale), top = OnScreen(square.y, scale);
-        const int size = OnScreen(square.x + kTileSize, scale) - left;
+        const int left = origin.x + OnScreen(square.x, scale);
+        const int top = origin.y + OnScreen(square.y, scale);
+        const int size = OnScreen(square.x + kTileSize, scale) - OnScreen(square.x, scale);
         if (!tile)
             report += "\n  tile " + std::to_string(k) + " has no window";
         else if (!tile->mapped || tile->x != left || tile->y != top || tile->width != size ||

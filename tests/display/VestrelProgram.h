@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardGeometry.h"
 #include "DisplayAddress.h"
 #include "X11Display.h"
 #include "support/ChildProcess.h"
@@ -51,8 +52,9 @@ public:
     // All 42 tiles' windows in tile order, from one look at the windows; none for a tile that
     // has no window.
     std::vector<std::optional<XWindowState>> Tiles();
-    // Empty when all 42 tiles are on the screen at their squares, else which are not.
-    std::string TilesOffTheirSquares(double scale = 1);
+    // Empty when all 42 tiles are on the screen at their squares, else which are not: the
+    // squares at the scale, measured from the origin (the primary monitor's top-left).
+    std::string TilesOffTheirSquares(double scale = 1, TileSquare origin = {});
     // The board as the top tiles' own windows hold it, each in its square, whatever the screen
     // shows: with the screen, it tells a tile that was not painted from a screen that was not
     // brought up to date. None when a tile's picture cannot be read.

@@ -339,6 +339,54 @@ std::uint32_t X11Display::MapWindowOfItsOwn(const std::string& name, int x, int 
     return window;
 }
 
+std::uint32_t X11Display::MapDock(int x, int y, int width, int height) {
+    const xcb_window_t window = xcb_generate_id(m_connection);
+    const std::uint32_t background = 0x303030;
+    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                      &background);
+    const std::uint32_t dock = Atom("_NET_WM_WINDOW_TYPE_DOCK");
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
+                        XCB_ATOM_ATOM, 32, 1, &dock);
+    const std::uint32_t allDesktops = 0xFFFFFFFF;
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_DESKTOP"),
+                        XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
+    // left, right, top, bottom, then the start and end of each: the bottom's across its width.
+    const std::uint32_t strut[12] = {0,
+                                     0,
+                                     0,
+                                     static_cast<std::uint32_t>(height),
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     0,
+                                     static_cast<std::uint32_t>(x),
+                                     static_cast<std::uint32_t>(x + width - 1)};
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT_PARTIAL"),
+                        XCB_ATOM_CARDINAL, 32, 12, strut);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_STRUT"),
+                        XCB_ATOM_CARDINAL, 32, 4, strut);
+    xcb_map_window(m_connection, window);
+    xcb_flush(m_connection);
+    return window;
+}
+
+std::optional<XRectangleArea> X11Display::WorkArea() {
+    auto reply = Own(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, m_root, Atom("_NET_WORKAREA"), XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
+    const std::vector<std::uint32_t> words = WordsOf(reply.get());
+    if (words.size() < 4)
+        return std::nullopt;
+    return XRectangleArea{static_cast<int>(words[0]), static_cast<int>(words[1]),
+                          static_cast<int>(words[2]), static_cast<int>(words[3])};
+}
+
 void X11Display::RequestMove(std::uint32_t window, int x, int y, bool windowManager) {
     if (!windowManager) {
         const std::uint32_t position[] = {static_cast<std::uint32_t>(x),

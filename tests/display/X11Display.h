@@ -47,6 +47,14 @@ struct Rectangle {
     double CentreY() const { return top + height / 2; }
 };
 
+// A rectangle of the root window in its pixels.
+struct XRectangleArea {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The window with the frame its window manager gave it, as a person sees it.
 Rectangle OuterRectangle(const XWindowState& w);
 
@@ -108,6 +116,14 @@ public:
     // Maps a plain window of this connection's own at the given place: another program's window,
     // as far as Vestrel and the window manager can tell. It lives as long as the connection.
     std::uint32_t MapWindowOfItsOwn(const std::string& name, int x, int y);
+
+    // Maps a panel of this connection's own, as a desktop's taskbar is: a dock window on every
+    // desktop, reserving the rectangle at the bottom of the screen (_NET_WM_STRUT_PARTIAL). It
+    // lives as long as the connection.
+    std::uint32_t MapDock(int x, int y, int width, int height);
+    // The work area of the current desktop as the window manager publishes it (_NET_WORKAREA);
+    // none where it publishes none.
+    std::optional<XRectangleArea> WorkArea();
 
     // Asks the window manager to move a window's frame to (x, y), as a drag by its title bar ends
     // (`wmctrl -e`); with no window manager, moves the window itself, as another program could.

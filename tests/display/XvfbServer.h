@@ -23,6 +23,8 @@ public:
     XvfbServer& operator=(const XvfbServer&) = delete;
 
     DisplayAddress Address() const { return {m_displayName}; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     ScreenImage Capture(int left, int top, int width, int height) const {
         return m_framebuffer->Capture(left, top, width, height);
     }
@@ -31,5 +33,7 @@ private:
     std::filesystem::path m_framebufferFolder;
     std::unique_ptr<ChildProcess> m_process;
     std::string m_displayName;
+    int m_width;
+    int m_height;
     std::unique_ptr<XwdFramebuffer> m_framebuffer;
 };

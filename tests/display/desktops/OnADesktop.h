@@ -33,6 +33,21 @@ protected:
         // that one test, not all.
         AllowShadowsOnTheBoard();
         ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, scale, xScaling));
+        ASSERT_NO_FATAL_FAILURE(StartVestrelOnTheDesktop(scale == 1));
+    }
+
+    // On a screen set up for the test the board stands where its monitors put it: the test
+    // judges its place, not its looks.
+    void StartOn(DesktopKind kind, const ScreenSetup& screen, double scale) {
+        AllowShadowsOnTheBoard();
+        ASSERT_NO_FATAL_FAILURE(StartDesktop(kind, screen, scale));
+        ASSERT_NO_FATAL_FAILURE(StartVestrelOnTheDesktop(false));
+    }
+
+    // Starts Vestrel, judging the start board's looks where asked, and waits until it holds the
+    // keyboard.
+    void StartVestrelOnTheDesktop(bool judgeStartBoard) {
+        const DesktopKind kind = Desktop().Kind();
         // Where the desktop hands XWayland the keyboard (see HandsOverTheKeyboard), a key typed
         // before the handover may lose its modifiers, as no person's does: the test waits for
         // it. The handover replaces the server's modifier state, so a lock the test sets before
@@ -42,7 +57,7 @@ protected:
             Display().LockModifiers(kHandoverMark);
         WriteLetterPictures(Work(), "abcdefghijklmnopqrstuvwxyz");
         WriteGridFile(Work(), kWords);
-        if (scale == 1)
+        if (judgeStartBoard)
             ASSERT_NO_FATAL_FAILURE(StartVestrel());
         else
             ASSERT_NO_FATAL_FAILURE(LaunchVestrel(DefaultLaunch()));
