@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "ScaledPictures.h"
 #include "SharedIcon.h"
+#include "SwayPlacement.h"
 #include "WindowSystem.h"
 #include "X11Keyboard.h"
 #include "X11Properties.h"
@@ -184,6 +185,7 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     m_app->installEventFilter(this);
     // Pictures made for the screen's scale are taken where there are some (ScaledPictures.h).
     SetPictureScale(m_app->devicePixelRatio());
+    m_sway = SwayPlacement::IfUnderSway();
     // Asked only once a screen reader (or the bridge's variable) has switched the bridge on.
     QAccessible::installFactory(&LayerAccessible::Create);
     System().SetBackend(this);
@@ -327,6 +329,13 @@ void QtWindowBackend::ReassertActivation() {
     m_focusDirty = true;
 }
 
+void QtWindowBackend::Activate(QWidget* widget) {
+    if (m_sway)
+        m_sway->Focus(widget);
+    else
+        widget->activateWindow();
+}
+
 void QtWindowBackend::WindowPainted(HWND hWnd) {
     if (QWidget* widget = WidgetOf(hWnd))
         widget->update();
@@ -360,8 +369,13 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
     if (widget->size() != size)
         widget->setFixedSize(size);
-    if (widget->pos() != position)
-        widget->move(position);
+    if (widget->pos() != position) {
+        // sway centres a mapped window that asks the X server for a new place.
+        if (m_sway && widget->isVisible())
+            m_sway->Move(widget, position);
+        else
+            widget->move(position);
+    }
     if (hWnd->visible && hWnd->iconic)
         widget->showMinimized();
     else if (hWnd->visible && !widget->isVisible()) {
@@ -370,7 +384,8 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         if (hWnd->owner != nullptr)
             MarkAsOwnedWindow(widget);
         widget->show();
-        if ((hWnd->style & WS_CAPTION) != WS_CAPTION)
+        // sway centres captioned windows too.
+        if ((hWnd->style & WS_CAPTION) != WS_CAPTION || m_sway)
             m_awaitingPlacement[hWnd] = kPlacementCorrections;
         // A window manager still letting go of the window hidden a moment ago deletes the states
         // just set (mutter through XWayland, now and then): asked for again once it is mapped,
@@ -482,7 +497,7 @@ void QtWindowBackend::Flush() {
     if (std::exchange(m_activationDirty, false)) {
         HWND active = System().ActiveWindow();
         if (QWidget* widget = WidgetOf(active); widget != nullptr && active->visible)
-            widget->activateWindow();
+            Activate(widget);
     }
     if (std::exchange(m_focusDirty, false)) {
         HWND focus = System().FocusWindow();
@@ -528,6 +543,13 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     bool done = false;
     QObject::connect(&box, &QMessageBox::finished, &box, [&done] { done = true; });
     box.show();
+    // Other window managers centre a box over the window it belongs to; sway centres it on the
+    // screen.
+    if (const QWidget* ownerWidget = WidgetOf(owner); m_sway && ownerWidget != nullptr) {
+        const QRect over = ownerWidget->geometry();
+        m_sway->PlaceOnceMapped(&box, over.topLeft() + QPoint((over.width() - box.width()) / 2,
+                                                              (over.height() - box.height()) / 2));
+    }
     PublishMessageText(&box, box.text());
     box.activateWindow();
     m_openBoxes.emplace_back(owner, &box);
@@ -576,7 +598,7 @@ bool QtWindowBackend::HandToMessageBox(HWND hWnd) {
     for (auto it = m_openBoxes.rbegin(); it != m_openBoxes.rend(); ++it)
         if (it->first == hWnd) {
             it->second->raise();
-            it->second->activateWindow();
+            Activate(it->second);
             return true;
         }
     return false;
@@ -669,9 +691,14 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     // program's window): the layer follows, so that the keys reach what the screen shows active.
     // Qt tells of the program losing it only once no window of the program has it any more.
     if (type == QEvent::WindowActivate && widget->isWindow()) {
-        if (auto* layer = dynamic_cast<LayerWindow*>(widget); layer != nullptr &&
-                                                              System().IsWindow(layer->Handle()) &&
-                                                              !HandToMessageBox(layer->Handle()))
+        auto* layer = dynamic_cast<LayerWindow*>(widget);
+        if (layer == nullptr || !System().IsWindow(layer->Handle()))
+            return false;
+        // sway hands the keyboard to each window it maps, whatever the window asks: the window
+        // the layer holds active takes it back.
+        if (m_sway && m_awaitingPlacement.contains(layer->Handle()))
+            ReassertActivation();
+        else if (!HandToMessageBox(layer->Handle()))
             System().ActivatedFromOutside(layer->Handle());
         return false;
     }
