@@ -9,12 +9,14 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <sys/types.h>
 
 // The desktops the display tests run on: the bare X server, the window managers Debian users
-// meet on it (i3 the tiling one, which floats Vestrel's fixed-size windows), and mutter and KDE's
-// KWin as Wayland compositors that run X programs through XWayland.
+// meet on it (i3 the tiling one, which floats Vestrel's fixed-size windows), and mutter, KDE's
+// KWin and sway (wlroots) as Wayland compositors that run X programs through XWayland.
 enum class DesktopKind {
     BareXvfb,
     Openbox,
@@ -25,14 +27,15 @@ enum class DesktopKind {
     KWinX11,
     I3,
     MutterWayland,
-    KWinWayland
+    KWinWayland,
+    Sway
 };
 
-inline constexpr std::array kAllDesktops = {DesktopKind::BareXvfb,      DesktopKind::Openbox,
-                                            DesktopKind::Metacity,      DesktopKind::MutterX11,
-                                            DesktopKind::Xfwm4,         DesktopKind::Icewm,
-                                            DesktopKind::KWinX11,       DesktopKind::I3,
-                                            DesktopKind::MutterWayland, DesktopKind::KWinWayland};
+inline constexpr std::array kAllDesktops = {
+    DesktopKind::BareXvfb,    DesktopKind::Openbox, DesktopKind::Metacity,
+    DesktopKind::MutterX11,   DesktopKind::Xfwm4,   DesktopKind::Icewm,
+    DesktopKind::KWinX11,     DesktopKind::I3,      DesktopKind::MutterWayland,
+    DesktopKind::KWinWayland, DesktopKind::Sway};
 
 // Who enlarges an X program's windows on a scaled desktop. On X11 the programs do, told the
 // scale by Xft.dpi. A Wayland compositor may instead show X programs a screen of its unscaled
@@ -42,6 +45,17 @@ enum class XScaling { ByThePrograms, ByTheCompositor };
 inline void PrintTo(XScaling xScaling, std::ostream* os) {
     *os << (xScaling == XScaling::ByThePrograms ? "ByThePrograms" : "ByTheCompositor");
 }
+
+// The user a desktop that refuses to run as root (sway) runs as, with the programs on it, where
+// the tests run as root: nobody, whom every Debian system has. None for other desktops, and
+// where the tests run as another user.
+struct SessionUser {
+    uid_t uid;
+    gid_t gid;
+};
+std::optional<SessionUser> UnprivilegedSessionUser(DesktopKind kind);
+// Gives a folder and all in it to the user, so that the programs on the desktop can use it.
+void HandOver(const std::filesystem::path& folder, const SessionUser& user);
 
 // "Openbox", "MutterWayland": a name fit for a test's name.
 std::string NameOf(DesktopKind kind);
@@ -78,8 +92,12 @@ public:
     // is dropped, and Shift+F10 typed then arrives as F10. A person's keys pass through KWin and
     // keep their modifiers.
     bool HandsOverTheKeyboard() const;
-    // Xvfb keeps the screen in a file; rootless XWayland has no screen of its own to read.
-    bool HasPixels() const { return m_xvfb != nullptr; }
+    // Xvfb keeps the screen in a file and sway gives its output's picture to grim; rootless
+    // XWayland has no screen of its own to read.
+    bool HasPixels() const { return m_xvfb != nullptr || m_kind == DesktopKind::Sway; }
+    // Runs a command of sway's as a person's key binding, a bar or swaymsg gives it. Only under
+    // Sway.
+    void SwayCommand(const std::string& command) const;
     // Whether the window manager still runs, the last lines of its log, and where it stands if
     // it runs: for a failure's message. Empty on the bare server.
     std::string ManagerCondition();
@@ -92,6 +110,8 @@ public:
 private:
     pid_t ManagerPid() const;
     void StartUnderXWayland(const std::filesystem::path& folder, double scale, XScaling xScaling);
+    void StartSway(const std::filesystem::path& folder, double scale);
+    void ReadXWaylandAddress(const std::filesystem::path& where);
     void TellProgramsTheScale();
     void StartManager(const std::filesystem::path& folder);
     void WaitUntilManaged(const std::filesystem::path& log);

@@ -34,6 +34,9 @@ DesktopSession& DisplayTest::Desktop() const {
 }
 
 void DisplayTest::StartDesktop(DesktopKind kind, double scale, XScaling xScaling) {
+    // The program runs as the desktop's user, in the test's folder.
+    if (const std::optional<SessionUser> user = UnprivilegedSessionUser(kind))
+        HandOver(m_root, *user);
     m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", scale, xScaling);
 }
 
@@ -193,7 +196,8 @@ testing::AssertionResult DisplayTest::WaitForBoard(const std::vector<TileLook>& 
         if (!mismatch.empty())
             return false;
         const std::optional<ScreenImage> painted = Program().BoardAsPainted();
-        mismatch = painted ? BoardMismatch(*painted, looks) : "\n  the tiles' pictures cannot be read";
+        mismatch =
+            painted ? BoardMismatch(*painted, looks) : "\n  the tiles' pictures cannot be read";
         return mismatch.empty();
     };
     if (WaitUntil(shown, kPatience))
@@ -223,10 +227,19 @@ testing::AssertionResult DisplayTest::WaitForFocusOnTile(int k) {
 }
 
 void DisplayTest::RequestClose(const XWindowState& window) {
-    if (Desktop().HasWindowManager())
+    if (Desktop().Kind() == DesktopKind::Sway)
+        Desktop().SwayCommand("[id=" + std::to_string(window.id) + "] kill");
+    else if (Desktop().HasWindowManager())
         Display().RequestClose(window.id);
     else
         Display().SendDeleteWindow(window.id);
+}
+
+void DisplayTest::ActivateFromOutside(std::uint32_t window) {
+    if (Desktop().Kind() == DesktopKind::Sway)
+        Desktop().SwayCommand("[id=" + std::to_string(window) + "] focus");
+    else
+        Display().RequestActivation(window);
 }
 
 std::optional<XWindowState> DisplayTest::OpenSystemMenu(const char* keys) {

@@ -88,10 +88,11 @@ protected:
                     faults += "\n  tile " + std::to_string(j) + " lies above tile " +
                               std::to_string(k) + " on their square";
         }
-        // i3 raises the floating window it focuses above all others, the control window over
-        // the windows it owns too, and takes no program's restacking of a floating window. The
-        // control window stands clear of the board, so a person sees no difference.
-        if (!belowControl.empty() && Desktop().Kind() != DesktopKind::I3)
+        // i3 and sway raise the floating window they focus above all others, the control window
+        // over the windows it owns too, and take no program's restacking of a floating window.
+        // The control window stands clear of the board, so a person sees no difference.
+        if (!belowControl.empty() && Desktop().Kind() != DesktopKind::I3 &&
+            Desktop().Kind() != DesktopKind::Sway)
             faults += "\n  tiles below the control window:" + belowControl;
         if (!aboveTile41.empty())
             faults += "\n  tiles above tile 41:" + aboveTile41;
@@ -111,9 +112,12 @@ protected:
             if (!w.mapped || w.overrideRedirect || w.id == control->id)
                 continue;
             const std::string name = w.role + " \"" + w.name + "\"";
-            if (!w.skipTaskbar)
+            // The window manager wlroots runs for sway writes a window's states anew as it maps
+            // it, with none but its own four (modal, fullscreen, maximised, hidden), and sway
+            // lists every window to a bar's taskbar alike: no X program can leave one out.
+            if (Desktop().Kind() != DesktopKind::Sway && !w.skipTaskbar)
                 faults += "\n  " + name + " has a taskbar entry";
-            if (!w.skipPager)
+            if (Desktop().Kind() != DesktopKind::Sway && !w.skipPager)
                 faults += "\n  " + name + " shows in the pager";
             if (w.transientFor != control->id)
                 faults += "\n  " + name + " is not transient for the control window";

@@ -21,14 +21,18 @@ protected:
     // Through the window manager as a person's drag or another program does, or on the bare
     // server as another program would.
     void Move(const XWindowState& window, int x, int y) {
-        Display().RequestMove(window.id, x, y, Desktop().HasWindowManager());
+        if (Desktop().Kind() == DesktopKind::Sway)
+            Desktop().SwayCommand("[id=" + std::to_string(window.id) + "] move absolute position " +
+                                  std::to_string(x) + " " + std::to_string(y));
+        else
+            Display().RequestMove(window.id, x, y, Desktop().HasWindowManager());
     }
     // Raises a window as a click on it or Alt+Tab does, through the window manager's
     // activation (xfwm4 ignores other programs' restack requests); on the bare server as another
     // program would.
     void Raise(const XWindowState& window) {
         if (Desktop().HasWindowManager())
-            Display().RequestActivation(window.id);
+            ActivateFromOutside(window.id);
         else
             Display().Raise(window.id);
     }
