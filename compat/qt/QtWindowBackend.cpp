@@ -369,13 +369,14 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
     if (widget->size() != size)
         widget->setFixedSize(size);
-    if (widget->pos() != position) {
-        // sway centres a mapped window that asks the X server for a new place.
-        if (m_sway && widget->isVisible())
-            m_sway->Move(widget, position);
-        else
-            widget->move(position);
-    }
+    // sway centres a window as it maps it, and again whenever it asks the X server for a new
+    // place: it is moved through sway once sway shows it, never the X way. (An X window moved
+    // while hidden would report its new place before sway maps it, and that report would end the
+    // wait for sway's centring, which would then count as the user's move.)
+    if (widget->pos() != position && !m_sway)
+        widget->move(position);
+    else if (widget->pos() != position && widget->isVisible())
+        m_sway->Move(widget, position);
     if (hWnd->visible && hWnd->iconic)
         widget->showMinimized();
     else if (hWnd->visible && !widget->isVisible()) {
@@ -428,6 +429,16 @@ void QtWindowBackend::ApplyStacking() {
         if (QWidget* widget = WidgetOf(hWnd);
             widget != nullptr && widget->windowHandle() != nullptr)
             order.push_back(hWnd);
+    if (m_sway) {
+        std::vector<QWidget*> shown;
+        for (HWND hWnd : order)
+            if (QWidget* widget = WidgetOf(hWnd); widget->isVisible())
+                shown.push_back(widget);
+        QWidget* active = WidgetOf(System().ActiveWindow());
+        m_sway->Restack(shown, active != nullptr && active->isVisible() ? active : nullptr);
+        m_mirroredStacking = order;
+        return;
+    }
     std::size_t same = 0;
     while (same < order.size() && same < m_mirroredStacking.size() &&
            order[order.size() - 1 - same] ==
@@ -587,6 +598,10 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, const QWidget* widget) {
             return;
         }
         m_awaitingPlacement.erase(awaiting);
+        // sway stacks the windows it mapped in an order of its own: once all stand at their
+        // places, they are restacked.
+        if (m_sway && m_awaitingPlacement.empty())
+            m_stackingDirty = true;
     }
     System().PlacedFromOutside(hWnd, CRect(position.x(), position.y(), position.x() + size.width(),
                                            position.y() + size.height()));

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QWidget>
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -53,6 +54,14 @@ QJsonObject NodeOf(const QJsonObject& node, qint64 window) {
     return {};
 }
 
+void CollectFloating(const QJsonObject& node, std::vector<qint64>& lowestFirst) {
+    for (const QJsonValue& child : node.value("floating_nodes").toArray())
+        if (const qint64 window = child.toObject().value("window").toInteger(); window != 0)
+            lowestFirst.push_back(window);
+    for (const QJsonValue& child : node.value("nodes").toArray())
+        CollectFloating(child.toObject(), lowestFirst);
+}
+
 } // namespace
 
 std::unique_ptr<SwayPlacement> SwayPlacement::IfUnderSway() {
@@ -94,6 +103,44 @@ void SwayPlacement::Move(QWidget* window, QPoint position) {
 
 void SwayPlacement::Focus(QWidget* window) {
     m_ipc->RunCommand(Criteria(window) + "focus");
+}
+
+std::vector<qint64> SwayPlacement::FloatingWindowsLowestFirst() {
+    std::vector<qint64> lowestFirst;
+    CollectFloating(m_ipc->Ask(SwayIpc::Request::GetTree).object(), lowestFirst);
+    return lowestFirst;
+}
+
+void SwayPlacement::Restack(const std::vector<QWidget*>& topFirst, QWidget* keyboard) {
+    // sway's stacking of the windows given, lowest first, as it changes with each raise.
+    std::vector<QWidget*> shown;
+    for (const qint64 id : FloatingWindowsLowestFirst())
+        for (QWidget* window : topFirst)
+            if (static_cast<qint64>(window->winId()) == id)
+                shown.push_back(window);
+    const auto rank = [&](const QWidget* window) {
+        return std::find(topFirst.begin(), topFirst.end(), window) - topFirst.begin();
+    };
+    std::string raises;
+    for (auto it = topFirst.rbegin(); it != topFirst.rend(); ++it) {
+        QWidget* window = *it;
+        const auto place = std::find(shown.begin(), shown.end(), window);
+        if (place == shown.end())
+            continue;
+        const bool covered = std::any_of(place + 1, shown.end(), [&](const QWidget* above) {
+            return rank(above) > rank(window) && above->geometry().intersects(window->geometry());
+        });
+        if (!covered)
+            continue;
+        shown.erase(place);
+        shown.push_back(window);
+        raises += Criteria(window) + "focus; ";
+    }
+    if (raises.empty())
+        return;
+    if (keyboard != nullptr)
+        raises += Criteria(keyboard) + "focus";
+    m_ipc->RunCommand(raises);
 }
 
 void SwayPlacement::PlaceOnceMapped(QWidget* window, QPoint position) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 class SwayIpc;
@@ -28,6 +29,13 @@ public:
     void Move(QWidget* window, QPoint position);
     // Hands the keyboard to a window that sway shows; sway raises it too.
     void Focus(QWidget* window);
+    // Raises the windows that sway shows below a window they partly cover and should lie above,
+    // given the order they should have, topmost first, and gives the keyboard back to the window
+    // that holds it. sway stacks floating windows in the order it maps them, which is the order
+    // XWayland hands it their first pictures in, and raises one only as it focuses it: only
+    // windows that overlap are raised, so that the keyboard is passed around only where a person
+    // would see the difference.
+    void Restack(const std::vector<QWidget*>& topFirst, QWidget* keyboard);
     // Puts a window that is being shown at the position once sway has mapped it, where sway
     // centred it.
     void PlaceOnceMapped(QWidget* window, QPoint position);
@@ -38,6 +46,8 @@ protected:
 private:
     explicit SwayPlacement(std::unique_ptr<SwayIpc> ipc);
     QPoint TitleBarOffset(QWidget* window);
+    // The windows sway shows, lowest first.
+    std::vector<qint64> FloatingWindowsLowestFirst();
 
     std::unique_ptr<SwayIpc> m_ipc;
     std::string m_minimumToGiveBack; // "<width> x <height>", as the session had it

@@ -94,7 +94,10 @@ protected:
         if (!belowControl.empty() && Desktop().Kind() != DesktopKind::I3 &&
             Desktop().Kind() != DesktopKind::Sway)
             faults += "\n  tiles below the control window:" + belowControl;
-        if (!aboveTile41.empty())
+        // sway stacks windows in the order it maps them, the order in which XWayland hands it
+        // their first pictures, and raises one only as it focuses it: the program restacks only
+        // windows that overlap. Tile 41 comes out on top as it takes the keyboard at a press.
+        if (!aboveTile41.empty() && Desktop().Kind() != DesktopKind::Sway)
             faults += "\n  tiles above tile 41:" + aboveTile41;
         return faults;
     }
