@@ -731,7 +731,11 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     if (!input)
         return false;
     // The user acts on the program: whatever moves a window from now on is the user's doing.
-    m_awaitingPlacement.clear();
+    // Not under sway, which centres a window as it maps it whatever the user does meanwhile (a
+    // key's release may reach the About box before sway has mapped it); a window sway shows is
+    // moved by the user only after that.
+    if (!m_sway)
+        m_awaitingPlacement.clear();
     HWND top = WindowOfWidget(widget);
     if (top == nullptr)
         return false;
