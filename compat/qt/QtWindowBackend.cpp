@@ -330,10 +330,13 @@ void QtWindowBackend::ReassertActivation() {
 }
 
 void QtWindowBackend::Activate(QWidget* widget) {
+    // sway only marks a window urgent that asks for the activation the X way. Asked that way
+    // too, a window sway focuses already takes the X focus back where it lost it without sway
+    // (a click that reached XWayland through the X test extension moves it to the clicked
+    // window).
     if (m_sway)
         m_sway->Focus(widget);
-    else
-        widget->activateWindow();
+    widget->activateWindow();
 }
 
 void QtWindowBackend::WindowPainted(HWND hWnd) {
@@ -612,7 +615,8 @@ bool QtWindowBackend::HandToMessageBox(HWND hWnd) {
         return false;
     for (auto it = m_openBoxes.rbegin(); it != m_openBoxes.rend(); ++it)
         if (it->first == hWnd) {
-            it->second->raise();
+            if (!m_sway)
+                it->second->raise();
             Activate(it->second);
             return true;
         }
