@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <limits>
-#include <csignal>
 #include <pwd.h>
 #include <sstream>
 #include <stdexcept>
@@ -409,23 +409,29 @@ bool DesktopSession::HandsOverTheKeyboard() const {
 }
 
 ScreenImage DesktopSession::Capture(int left, int top, int width, int height) const {
-    if (m_kind == DesktopKind::Sway) {
-        // In the screen's logical pixels, whatever the output's scale.
-        const std::filesystem::path picture = m_folder / "screen.ppm";
-        RunToCompletion({"grim", "-s", "1", "-t", "ppm", "-g",
-                         std::to_string(left) + "," + std::to_string(top) + " " +
-                             std::to_string(width) + "x" + std::to_string(height),
-                         picture.string()},
-                        {{"XDG_RUNTIME_DIR", m_address.runtimeFolder.string()},
-                         {"WAYLAND_DISPLAY", m_address.waylandName}});
-        return ScreenImage::LoadPpm(picture, left, top);
-    }
+    // In the screen's logical pixels, whatever the output's scale.
+    if (m_kind == DesktopKind::Sway)
+        return Grim({"-s", "1", "-g",
+                     std::to_string(left) + "," + std::to_string(top) + " " +
+                         std::to_string(width) + "x" + std::to_string(height)},
+                    left, top);
     if (!m_xvfb)
         throw std::logic_error(NameOf(m_kind) + " has no screen to capture");
     return m_xvfb->Capture(left, top, width, height);
 }
 
+ScreenImage DesktopSession::Grim(std::vector<std::string> options, int left, int top) const {
+    const std::filesystem::path picture = m_folder / "screen.ppm";
+    options.insert(options.begin(), {"grim", "-t", "ppm"});
+    options.push_back(picture.string());
+    RunToCompletion(options, {{"XDG_RUNTIME_DIR", m_address.runtimeFolder.string()},
+                              {"WAYLAND_DISPLAY", m_address.waylandName}});
+    return ScreenImage::LoadPpm(picture, left, top);
+}
+
 ScreenImage DesktopSession::CaptureOutput() const {
+    if (m_kind == DesktopKind::Sway)
+        return Grim({}, 0, 0);
     if (m_kind != DesktopKind::KWinWayland)
         throw std::logic_error(NameOf(m_kind) + " gives no picture of its output");
     const std::filesystem::path picture = m_folder / "output.ppm";
@@ -434,10 +440,13 @@ ScreenImage DesktopSession::CaptureOutput() const {
     return ScreenImage::LoadPpm(picture);
 }
 
-void DesktopSession::SwayCommand(const std::string& command) const {
+bool DesktopSession::SwayCommand(const std::string& command) const {
     if (m_kind != DesktopKind::Sway)
         throw std::logic_error(NameOf(m_kind) + " takes no commands of sway's");
-    RunToCompletion({"swaymsg", "--quiet", "-s", m_address.swaySocket, command}, {});
+    ChildLaunch swaymsg;
+    swaymsg.argv = {"swaymsg", "--quiet", "-s", m_address.swaySocket, command};
+    const std::optional<ChildExit> exit = ChildProcess(swaymsg).WaitForExit(kStartLimit);
+    return exit && !exit->signalled && exit->code == 0;
 }
 
 std::string DesktopSession::ManagerCondition() {

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // The desktops the display tests run on: the bare X server, the window managers Debian users
 // meet on it (i3 the tiling one, which floats Vestrel's fixed-size windows), and mutter, KDE's
@@ -95,20 +96,23 @@ public:
     // Xvfb keeps the screen in a file and sway gives its output's picture to grim; rootless
     // XWayland has no screen of its own to read.
     bool HasPixels() const { return m_xvfb != nullptr || m_kind == DesktopKind::Sway; }
-    // Runs a command of sway's as a person's key binding, a bar or swaymsg gives it. Only under
-    // Sway.
-    void SwayCommand(const std::string& command) const;
+    // Runs a command of sway's as a person's key binding, a bar or swaymsg gives it, and tells
+    // whether sway carried it out (a window closed meanwhile matches nothing). Only under Sway.
+    bool SwayCommand(const std::string& command) const;
     // Whether the window manager still runs, the last lines of its log, and where it stands if
     // it runs: for a failure's message. Empty on the bare server.
     std::string ManagerCondition();
     // A rectangle of the screen, exactly as it shows; only where HasPixels().
     ScreenImage Capture(int left, int top, int width, int height) const;
-    // All that KWin as a Wayland compositor shows, in its output's pixels: the screen scale
-    // times its X screen's where it enlarges X programs itself. Only under KWinWayland.
+    // All that KWin or sway as a Wayland compositor shows, in its output's pixels: the screen
+    // scale times its X screen's where it enlarges X programs itself. Only under KWinWayland and
+    // Sway.
     ScreenImage CaptureOutput() const;
 
 private:
     pid_t ManagerPid() const;
+    // sway's output as grim takes it with the options, its top left corner at the place given.
+    ScreenImage Grim(std::vector<std::string> options, int left, int top) const;
     void StartUnderXWayland(const std::filesystem::path& folder, double scale, XScaling xScaling);
     void StartSway(const std::filesystem::path& folder, double scale);
     void ReadXWaylandAddress(const std::filesystem::path& where);

@@ -228,6 +228,7 @@ testing::AssertionResult DisplayTest::WaitForFocusOnTile(int k) {
 
 void DisplayTest::RequestClose(const XWindowState& window) {
     if (Desktop().Kind() == DesktopKind::Sway)
+        // As a close request to a window that has gone meanwhile does nothing elsewhere.
         Desktop().SwayCommand("[id=" + std::to_string(window.id) + "] kill");
     else if (Desktop().HasWindowManager())
         Display().RequestClose(window.id);
@@ -237,7 +238,8 @@ void DisplayTest::RequestClose(const XWindowState& window) {
 
 void DisplayTest::ActivateFromOutside(std::uint32_t window) {
     if (Desktop().Kind() == DesktopKind::Sway)
-        Desktop().SwayCommand("[id=" + std::to_string(window) + "] focus");
+        EXPECT_TRUE(Desktop().SwayCommand("[id=" + std::to_string(window) + "] focus"))
+            << "sway did not focus window " << window;
     else
         Display().RequestActivation(window);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -55,6 +56,18 @@ protected:
             },
             kPatience))
             << "the control window never took the keyboard";
+        // sway shows the control window centred for a moment before the program puts it at its
+        // place; a person aims at it once it is there.
+        if (kind == DesktopKind::Sway) {
+            const int left = static_cast<int>(std::lround(kControlLeft * Desktop().ProgramScale()));
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    const std::optional<XWindowState> control = Program().ControlWindow();
+                    return control && OuterRectangle(*control).left == left;
+                },
+                kPatience))
+                << "the control window never came to its place";
+        }
         if (handover) {
             ASSERT_TRUE(WaitUntil(
                 [&] { return (Display().LockedModifiers() & kHandoverMark) == 0; }, kPatience))

@@ -22,8 +22,9 @@ protected:
     // server as another program would.
     void Move(const XWindowState& window, int x, int y) {
         if (Desktop().Kind() == DesktopKind::Sway)
-            Desktop().SwayCommand("[id=" + std::to_string(window.id) + "] move absolute position " +
-                                  std::to_string(x) + " " + std::to_string(y));
+            EXPECT_TRUE(Desktop().SwayCommand("[id=" + std::to_string(window.id) +
+                                              "] move absolute position " + std::to_string(x) +
+                                              " " + std::to_string(y)));
         else
             Display().RequestMove(window.id, x, y, Desktop().HasWindowManager());
     }
