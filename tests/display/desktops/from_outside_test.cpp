@@ -160,6 +160,22 @@ TEST_P(FromOutside, ACloseRequestOrAClickWhileAMessageBoxIsUpLeavesTheKeysWithTh
     ASSERT_TRUE(OpenMessageBox()) << "no message box";
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
+    // Window managers centre a box over the window it belongs to; sway centres it on the screen,
+    // and the program puts it over its owner.
+    if (Desktop().Kind() == DesktopKind::Sway) {
+        const Rectangle owner = OuterRectangle(*control);
+        Rectangle box{};
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const std::optional<XWindowState> now = Program().WaitForMessageBox();
+                box = now ? OuterRectangle(*now) : Rectangle{};
+                return std::abs(box.CentreX() - owner.CentreX()) <= 1.0 &&
+                       std::abs(box.CentreY() - owner.CentreY()) <= 1.0;
+            },
+            kPatience))
+            << "the box's centre is (" << box.CentreX() << ", " << box.CentreY()
+            << "), its owner's (" << owner.CentreX() << ", " << owner.CentreY() << ")";
+    }
     RequestClose(*control);
     Input().Click(control->x + 15, control->y + control->height - 15);
     EXPECT_TRUE(StillRuns());
