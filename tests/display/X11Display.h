@@ -108,6 +108,8 @@ public:
     // Maps a plain window of this connection's own at the given place: another program's window,
     // as far as Vestrel and the window manager can tell. It lives as long as the connection.
     std::uint32_t MapWindowOfItsOwn(const std::string& name, int x, int y);
+    // The same, of a fixed size, as dialogs and tool windows are.
+    std::uint32_t MapFixedSizeWindow(const std::string& name, int x, int y, int width, int height);
 
     // Asks the window manager to move a window's frame to (x, y), as a drag by its title bar ends
     // (`wmctrl -e`); with no window manager, moves the window itself, as another program could.
@@ -126,6 +128,8 @@ public:
     void ScaleFrameExtents(double scale) { m_frameExtentsScale = scale; }
 
 private:
+    std::uint32_t MapOwnWindow(const std::string& name, int x, int y, int width, int height,
+                               bool fixedSize);
     xcb_connection_t* m_connection = nullptr;
     double m_frameExtentsScale = 1;
     std::uint32_t m_root = 0;
