@@ -615,7 +615,7 @@ bool QtWindowBackend::HandToMessageBox(HWND hWnd) {
         return false;
     for (auto it = m_openBoxes.rbegin(); it != m_openBoxes.rend(); ++it)
         if (it->first == hWnd) {
-            // sway raises the window it focuses, and takes a restacking the X way for a move.
+            // sway raises the window it focuses; it restacks no floating window the X way.
             if (!m_sway)
                 it->second->raise();
             Activate(it->second);
