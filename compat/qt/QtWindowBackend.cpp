@@ -13,6 +13,7 @@
 #include "QtScreens.h"
 #include "ScaledPictures.h"
 #include "SharedIcon.h"
+#include "SwayPlacement.h"
 #include "WindowSystem.h"
 #include "X11Keyboard.h"
 #include "X11Properties.h"
@@ -201,6 +202,7 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     m_app->installEventFilter(this);
     // Pictures made for the screen's scale are taken where there are some (ScaledPictures.h).
     SetPictureScale(m_app->devicePixelRatio());
+    m_sway = SwayPlacement::IfUnderSway();
     // Asked only once a screen reader (or the bridge's variable) has switched the bridge on.
     QAccessible::installFactory(&LayerAccessible::Create);
     m_screens = ArrangementOfQtScreens();
@@ -365,6 +367,16 @@ void QtWindowBackend::ReassertActivation() {
     m_focusDirty = true;
 }
 
+void QtWindowBackend::Activate(QWidget* widget) {
+    // sway only marks a window urgent that asks for the activation the X way. Asked that way
+    // too, a window sway focuses already takes the X focus back where it lost it without sway
+    // (a click that reached XWayland through the X test extension moves it to the clicked
+    // window).
+    if (m_sway)
+        m_sway->Focus(widget);
+    widget->activateWindow();
+}
+
 void QtWindowBackend::WindowPainted(HWND hWnd) {
     if (QWidget* widget = WidgetOf(hWnd))
         widget->update();
@@ -398,8 +410,14 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
     const QSize size(hWnd->rect.Width(), hWnd->rect.Height());
     if (widget->size() != size)
         widget->setFixedSize(size);
-    if (widget->pos() != position)
+    // sway centres a window as it maps it, and again whenever it asks the X server for a new
+    // place: it is moved through sway once sway shows it, never the X way. (An X window moved
+    // while hidden would report its new place before sway maps it, and that report would end the
+    // wait for sway's centring, which would then count as the user's move.)
+    if (widget->pos() != position && !m_sway)
         widget->move(position);
+    else if (widget->pos() != position && widget->isVisible())
+        m_sway->Move(widget, position);
     if (hWnd->visible && hWnd->iconic)
         widget->showMinimized();
     else if (hWnd->visible && !widget->isVisible()) {
@@ -408,7 +426,8 @@ void QtWindowBackend::ApplyWindow(HWND hWnd) {
         if (hWnd->owner != nullptr)
             MarkAsOwnedWindow(widget);
         widget->show();
-        if (!HasCaption(hWnd))
+        // sway centres captioned windows too.
+        if (!HasCaption(hWnd) || m_sway)
             m_awaitingPlacement[hWnd] = kPlacementCorrections;
         // A window manager still letting go of the window hidden a moment ago deletes the states
         // just set (mutter through XWayland, now and then): asked for again once it is mapped,
@@ -451,6 +470,16 @@ void QtWindowBackend::ApplyStacking() {
         if (QWidget* widget = WidgetOf(hWnd);
             widget != nullptr && widget->windowHandle() != nullptr)
             order.push_back(hWnd);
+    if (m_sway) {
+        std::vector<QWidget*> shown;
+        for (HWND hWnd : order)
+            if (QWidget* widget = WidgetOf(hWnd); widget->isVisible())
+                shown.push_back(widget);
+        QWidget* active = WidgetOf(System().ActiveWindow());
+        m_sway->Restack(shown, active != nullptr && active->isVisible() ? active : nullptr);
+        m_mirroredStacking = order;
+        return;
+    }
     std::size_t same = 0;
     while (same < order.size() && same < m_mirroredStacking.size() &&
            order[order.size() - 1 - same] ==
@@ -520,7 +549,7 @@ void QtWindowBackend::Flush() {
     if (std::exchange(m_activationDirty, false)) {
         HWND active = System().ActiveWindow();
         if (QWidget* widget = WidgetOf(active); widget != nullptr && active->visible)
-            widget->activateWindow();
+            Activate(widget);
     }
     if (std::exchange(m_focusDirty, false)) {
         HWND focus = System().FocusWindow();
@@ -566,6 +595,13 @@ int QtWindowBackend::ShowMessageBox(HWND owner, const std::string& text, const s
     bool done = false;
     QObject::connect(&box, &QMessageBox::finished, &box, [&done] { done = true; });
     box.show();
+    // Other window managers centre a box over the window it belongs to; sway centres it on the
+    // screen.
+    if (const QWidget* ownerWidget = WidgetOf(owner); m_sway && ownerWidget != nullptr) {
+        const QRect over = ownerWidget->geometry();
+        m_sway->PlaceOnceMapped(&box, over.topLeft() + QPoint((over.width() - box.width()) / 2,
+                                                              (over.height() - box.height()) / 2));
+    }
     PublishMessageText(&box, box.text());
     box.activateWindow();
     m_openBoxes.emplace_back(owner, &box);
@@ -607,6 +643,10 @@ void QtWindowBackend::FollowPlacement(HWND hWnd, QWidget* widget) {
             return;
         }
         m_awaitingPlacement.erase(awaiting);
+        // sway stacks the windows it mapped in an order of its own: once all stand at their
+        // places, they are restacked.
+        if (m_sway && m_awaitingPlacement.empty())
+            m_stackingDirty = true;
     }
     System().PlacedFromOutside(hWnd, ProgramRect(position, size));
 }
@@ -696,8 +736,10 @@ bool QtWindowBackend::HandToMessageBox(HWND hWnd) {
         return false;
     for (auto it = m_openBoxes.rbegin(); it != m_openBoxes.rend(); ++it)
         if (it->first == hWnd) {
-            it->second->raise();
-            it->second->activateWindow();
+            // sway raises the window it focuses; it restacks no floating window the X way.
+            if (!m_sway)
+                it->second->raise();
+            Activate(it->second);
             return true;
         }
     return false;
@@ -792,9 +834,14 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     // program's window): the layer follows, so that the keys reach what the screen shows active.
     // Qt tells of the program losing it only once no window of the program has it any more.
     if (type == QEvent::WindowActivate && widget->isWindow()) {
-        if (auto* layer = dynamic_cast<LayerWindow*>(widget); layer != nullptr &&
-                                                              System().IsWindow(layer->Handle()) &&
-                                                              !HandToMessageBox(layer->Handle()))
+        auto* layer = dynamic_cast<LayerWindow*>(widget);
+        if (layer == nullptr || !System().IsWindow(layer->Handle()))
+            return false;
+        // sway hands the keyboard to each window it maps, whatever the window asks: the window
+        // the layer holds active takes it back.
+        if (m_sway && m_awaitingPlacement.contains(layer->Handle()))
+            ReassertActivation();
+        else if (!HandToMessageBox(layer->Handle()))
             System().ActivatedFromOutside(layer->Handle());
         return false;
     }
@@ -812,7 +859,11 @@ bool QtWindowBackend::eventFilter(QObject* watched, QEvent* event) {
     if (!input)
         return false;
     // The user acts on the program: whatever moves a window from now on is the user's doing.
-    m_awaitingPlacement.clear();
+    // Not under sway, which centres a window as it maps it whatever the user does meanwhile (a
+    // key's release may reach the About box before sway has mapped it); a window sway shows is
+    // moved by the user only after that.
+    if (!m_sway)
+        m_awaitingPlacement.clear();
     HWND top = WindowOfWidget(widget);
     if (top == nullptr)
         return false;

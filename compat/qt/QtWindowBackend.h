@@ -21,6 +21,7 @@ class QPoint;
 class QScreen;
 class QSize;
 class QWidget;
+class SwayPlacement;
 
 // Mirrors the layer's window state onto Qt widgets on X11 and turns the user's input into layer
 // messages. The layer's state is the truth: changes are collected and applied to the screen in
@@ -85,6 +86,8 @@ private:
     // Hands the keyboard back to the layer's active window on the next flush, after the window
     // system moved it on its own.
     void ReassertActivation();
+    // Gives a shown window the keyboard, through sway where sway runs the program.
+    void Activate(QWidget* widget);
     // A disabled window takes no input: what would activate it activates the message box open
     // over it, as the platform does, so that Enter and Esc reach the box. FALSE when none is.
     bool HandToMessageBox(HWND hWnd);
@@ -92,6 +95,7 @@ private:
     int m_qtArgc = 1;
     std::array<char*, 2> m_qtArgv;
     std::unique_ptr<QApplication> m_app;
+    std::unique_ptr<SwayPlacement> m_sway; // only where sway runs the program
     std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
     std::unordered_map<HWND, HICON> m_shownIcons; // as last given to each window's widget
     std::set<HWND> m_dirty;

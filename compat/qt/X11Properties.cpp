@@ -155,18 +155,22 @@ void WithdrawAttentionDemand(QWidget* window) {
     ChangeStates(connection, window, false, attention, XCB_ATOM_NONE);
 }
 
-bool WindowManagerPutsFirstOwnedWindowHighest() {
+QByteArray WindowManagerName() {
     xcb_connection_t* connection = Connection();
     if (connection == nullptr)
-        return false;
+        return {};
     static const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
     static const xcb_atom_t name = Atom(connection, "_NET_WM_NAME");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const QByteArray manager = PropertyBytes(connection, root, check);
     if (manager.size() != sizeof(xcb_window_t))
-        return false;
+        return {};
     xcb_window_t window = 0;
     std::memcpy(&window, manager.constData(), sizeof window);
-    const QByteArray managerName = PropertyBytes(connection, window, name);
+    return PropertyBytes(connection, window, name);
+}
+
+bool WindowManagerPutsFirstOwnedWindowHighest() {
+    const QByteArray managerName = WindowManagerName();
     return managerName == "KWin" || managerName == "i3";
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMargins>
 #include <QString>
 
@@ -46,6 +47,11 @@ QMargins PublishedFrame(const QWidget* window);
 // Asks the window manager to take back a demand for attention it put on a mapped window. Does
 // nothing off X11.
 void WithdrawAttentionDemand(QWidget* window);
+
+// The name the running window manager gives itself (_NET_WM_NAME of its check window). Asks the X
+// server each time: a window manager may replace another. Empty off X11 and with no window
+// manager.
+QByteArray WindowManagerName();
 
 // Whether the running window manager stacks the owned windows of one owner with the one it took
 // on first highest, as KWin does, and i3, which puts each new floating window it does not focus

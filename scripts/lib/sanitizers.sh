@@ -35,6 +35,9 @@ vestrel_sanitized_build_and_test() {
   reports="$(pwd)/$build/sanitizer-reports"
   rm -rf "$reports"
   mkdir -p "$reports"
+  # Under sway the programs run as another user where the tests run as root (see docs/sway.md):
+  # their reports go here too.
+  chmod 1777 "$reports"
   local status=0
   (
     vestrel_sanitizer_options "$reports"

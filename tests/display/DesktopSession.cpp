@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
+#include <pwd.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -22,9 +25,10 @@ constexpr std::chrono::seconds kEndLimit{5};
 
 // How a compositor runs the command that tells the test where XWayland is.
 enum class SessionCommand {
-    None,           // a window manager on the test's Xvfb
-    AfterDashes,    // mutter: the command's arguments follow "--"
-    ExitWithSession // KWin: one command line, split as a shell would
+    None,            // a window manager on the test's Xvfb
+    AfterDashes,     // mutter: the command's arguments follow "--"
+    ExitWithSession, // KWin: one command line, split as a shell would
+    InItsSettings    // sway: an exec line of its configuration file
 };
 
 struct Recipe {
@@ -86,6 +90,7 @@ const std::vector<Recipe>& Recipes() {
          true,
          false,
          true},
+        {DesktopKind::Sway, "Sway", {"sway"}, false, false, SessionCommand::InItsSettings},
     };
     return recipes;
 }
@@ -271,7 +276,79 @@ std::vector<std::string> SessionCommandArguments(SessionCommand command,
             "sh " + quoted(script) + " " + quoted(where) + " " + quoted(keepAlive)};
 }
 
+// sway as a new user has it, without the bar and the programs its default file starts, on one
+// headless output of the screen's size in logical pixels at the scale, with XWayland started at
+// once. It runs the script once XWayland is up. Everything else keeps sway's defaults.
+std::filesystem::path WriteSwaySettings(const std::filesystem::path& folder, double scale,
+                                        const std::filesystem::path& script,
+                                        const std::filesystem::path& where,
+                                        const std::string& testUser) {
+    const std::filesystem::path file = folder / "sway-config";
+    std::ofstream(file) << "output HEADLESS-1 mode "
+                        << ScaledLength(XvfbServer::kScreenWidth, scale) << "x"
+                        << ScaledLength(XvfbServer::kScreenHeight, scale) << " scale "
+                        << Decimal(scale)
+                        << "\nxwayland force\nfont pango:DejaVu Sans 8\n"
+                           "exec sh '"
+                        << script.string() << "' '" << where.string() << "' " << testUser << "\n";
+    return file;
+}
+
+// What sway runs once XWayland is up: it lets the test's own user reach XWayland where sway runs
+// as another (XWayland takes only its own user's clients), then writes where XWayland is.
+void WriteSwayReport(const std::filesystem::path& script) {
+    std::ofstream(script) << "[ -z \"$2\" ] || xhost \"+si:localuser:$2\" > /dev/null &&\n"
+                             "printf '%s\\n\\n%s\\n%s\\n' \"$DISPLAY\" \"$WAYLAND_DISPLAY\" "
+                             "\"$SWAYSOCK\" > \"$1.new\" &&\n"
+                             "mv \"$1.new\" \"$1\"\n";
+}
+
+// XWayland makes its socket in /tmp/.X11-unix, as any X server does; a machine without an X
+// server of its own may lack the folder, and an XWayland of another user than the folder's cannot
+// make its socket there unless everyone may, as the system leaves it.
+void LetEveryoneMakeXSockets() {
+    const std::filesystem::path sockets = "/tmp/.X11-unix";
+    std::error_code ignored;
+    std::filesystem::create_directory(sockets, ignored);
+    if (geteuid() == 0)
+        std::filesystem::permissions(
+            sockets, std::filesystem::perms::all | std::filesystem::perms::sticky_bit,
+            std::filesystem::perm_options::replace);
+}
+
+std::vector<std::string> AsSessionUser(const std::optional<SessionUser>& user) {
+    if (!user)
+        return {};
+    // The parent-death signal is cleared as the user changes, so setpriv sets it again after.
+    return {"setpriv",
+            "--reuid=" + std::to_string(user->uid),
+            "--regid=" + std::to_string(user->gid),
+            "--clear-groups",
+            "--pdeathsig=KILL",
+            "--"};
+}
+
 } // namespace
+
+std::optional<SessionUser> UnprivilegedSessionUser(DesktopKind kind) {
+    if (kind != DesktopKind::Sway || geteuid() != 0)
+        return std::nullopt;
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr)
+        throw std::runtime_error("this system has no user nobody to run sway as");
+    return SessionUser{nobody->pw_uid, nobody->pw_gid};
+}
+
+void HandOver(const std::filesystem::path& folder, const SessionUser& user) {
+    const auto give = [&](const std::filesystem::path& path) {
+        if (lchown(path.c_str(), user.uid, user.gid) != 0)
+            throw std::runtime_error("cannot hand " + path.string() +
+                                     " over: " + std::strerror(errno));
+    };
+    give(folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        give(entry.path());
+}
 
 std::string NameOf(DesktopKind kind) {
     return RecipeOf(kind).name;
@@ -280,6 +357,12 @@ std::string NameOf(DesktopKind kind) {
 DesktopSession::DesktopSession(DesktopKind kind, const std::filesystem::path& folder, double scale,
                                XScaling xScaling)
     : m_kind(kind), m_programScale(xScaling == XScaling::ByThePrograms ? scale : 1) {
+    if (kind == DesktopKind::Sway) {
+        if (xScaling == XScaling::ByThePrograms && scale != 1)
+            throw std::invalid_argument("sway enlarges X programs itself");
+        StartSway(folder, scale);
+        return;
+    }
     if (RecipeOf(kind).command != SessionCommand::None) {
         if (kind == DesktopKind::MutterWayland && xScaling == XScaling::ByThePrograms &&
             scale != std::floor(scale))
@@ -355,6 +438,11 @@ DesktopSession::~DesktopSession() {
         // it.
         close(m_keepAlive);
         m_manager->WaitForExit(kEndLimit);
+    } else if (m_kind == DesktopKind::Sway && !m_manager->Poll()) {
+        // Ended as the session's end ends it, sway takes XWayland down and removes its X socket;
+        // killed, it would leave the socket behind.
+        kill(m_manager->Pid(), SIGTERM);
+        m_manager->WaitForExit(kEndLimit);
     }
     m_manager.reset();
     m_xvfb.reset();
@@ -365,22 +453,50 @@ bool DesktopSession::HandsOverTheKeyboard() const {
 }
 
 ScreenImage DesktopSession::Capture(int left, int top, int width, int height) const {
+    // In the screen's logical pixels, whatever the output's scale.
+    if (m_kind == DesktopKind::Sway)
+        return Grim({"-s", "1", "-g",
+                     std::to_string(left) + "," + std::to_string(top) + " " +
+                         std::to_string(width) + "x" + std::to_string(height)},
+                    left, top);
     if (!m_xvfb)
         throw std::logic_error(NameOf(m_kind) + " has no screen to capture");
     return m_xvfb->Capture(left, top, width, height);
 }
 
 ScreenImage DesktopSession::CaptureScreen() const {
+    if (m_kind == DesktopKind::Sway)
+        return Grim({"-s", "1"}, 0, 0);
     return Capture(0, 0, m_xvfb->Width(), m_xvfb->Height());
 }
 
+ScreenImage DesktopSession::Grim(std::vector<std::string> options, int left, int top) const {
+    const std::filesystem::path picture = m_folder / "screen.ppm";
+    options.insert(options.begin(), {"grim", "-t", "ppm"});
+    options.push_back(picture.string());
+    RunToCompletion(options, {{"XDG_RUNTIME_DIR", m_address.runtimeFolder.string()},
+                              {"WAYLAND_DISPLAY", m_address.waylandName}});
+    return ScreenImage::LoadPpm(picture, left, top);
+}
+
 ScreenImage DesktopSession::CaptureOutput() const {
+    if (m_kind == DesktopKind::Sway)
+        return Grim({}, 0, 0);
     if (m_kind != DesktopKind::KWinWayland)
         throw std::logic_error(NameOf(m_kind) + " gives no picture of its output");
     const std::filesystem::path picture = m_folder / "output.ppm";
     RunToCompletion({VESTREL_KWIN_SCREENSHOT, picture.string()},
                     {{"DBUS_SESSION_BUS_ADDRESS", m_sessionBus}, {"QT_QPA_PLATFORM", "offscreen"}});
     return ScreenImage::LoadPpm(picture);
+}
+
+bool DesktopSession::SwayCommand(const std::string& command) const {
+    if (m_kind != DesktopKind::Sway)
+        throw std::logic_error(NameOf(m_kind) + " takes no commands of sway's");
+    ChildLaunch swaymsg;
+    swaymsg.argv = {"swaymsg", "--quiet", "-s", m_address.swaySocket, command};
+    const std::optional<ChildExit> exit = ChildProcess(swaymsg).WaitForExit(kStartLimit);
+    return exit && !exit->signalled && exit->code == 0;
 }
 
 std::string DesktopSession::ManagerCondition() {
@@ -458,17 +574,10 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder, dou
         SessionCommandArguments(recipe.command, folder, where, keepAlive);
     launch.argv.insert(launch.argv.end(), command.begin(), command.end());
     m_manager = std::make_unique<ChildProcess>(launch);
-    if (!WaitUntil([&] { return std::filesystem::exists(where) || m_manager->Poll(); },
-                   kStartLimit) ||
-        !std::filesystem::exists(where))
-        throw std::runtime_error(NameOf(m_kind) +
-                                 " did not start XWayland:" + LastLinesOf(launch.logFile));
+    ReadXWaylandAddress(where);
     std::ifstream lines(where);
-    std::getline(lines, m_address.name);
-    std::string authority;
-    std::getline(lines, authority);
-    m_address.authorityFile = authority;
-    std::getline(lines, m_address.waylandName);
+    for (int skipped = 0; skipped < 3; ++skipped)
+        lines.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     std::getline(lines, m_sessionBus);
     m_address.runtimeFolder = folder / "runtime";
     m_display = std::make_unique<X11Display>(m_address);
@@ -478,6 +587,64 @@ void DesktopSession::StartUnderXWayland(const std::filesystem::path& folder, dou
     if (m_kind == DesktopKind::KWinWayland)
         m_display->ScaleFrameExtents(m_programScale);
     WaitUntilManaged(launch.logFile);
+}
+
+// The first lines the command that a compositor runs once XWayland is up writes: the display, its
+// authority file, the compositor's Wayland display.
+void DesktopSession::ReadXWaylandAddress(const std::filesystem::path& where) {
+    if (!WaitUntil([&] { return std::filesystem::exists(where) || m_manager->Poll(); },
+                   kStartLimit) ||
+        !std::filesystem::exists(where))
+        throw std::runtime_error(NameOf(m_kind) +
+                                 " did not start XWayland:" + LastLinesOf(m_managerLog));
+    std::ifstream lines(where);
+    std::getline(lines, m_address.name);
+    std::string authority;
+    std::getline(lines, authority);
+    m_address.authorityFile = authority;
+    std::getline(lines, m_address.waylandName);
+}
+
+// sway refuses to run as root: as the unprivileged user, with its files and runtime folder that
+// user's, headless, drawing in software, with no input devices (the tests type through XWayland's
+// test extension). Its IPC socket's path is the line after the Wayland display's.
+void DesktopSession::StartSway(const std::filesystem::path& folder, double scale) {
+    m_folder = folder;
+    const std::optional<SessionUser> user = UnprivilegedSessionUser(m_kind);
+    const std::filesystem::path where = folder / "xwayland-display";
+    const std::filesystem::path runtime = PrivateFolder(folder / "runtime");
+    const std::filesystem::path script = folder / "report-xwayland.sh";
+    WriteSwayReport(script);
+    const std::filesystem::path settings = WriteSwaySettings(
+        folder, scale, script, where, user ? std::string(getpwuid(geteuid())->pw_name) : "");
+    if (user)
+        HandOver(folder, *user);
+    LetEveryoneMakeXSockets();
+
+    ChildLaunch launch;
+    launch.argv = AsSessionUser(user);
+    launch.argv.insert(launch.argv.end(), {"sway", "-c", settings.string()});
+    launch.environment = {{"WLR_BACKENDS", "headless"},
+                          {"WLR_LIBINPUT_NO_DEVICES", "1"},
+                          {"WLR_RENDERER", "pixman"},
+                          {"XDG_RUNTIME_DIR", runtime.string()},
+                          {"HOME", folder.string()},
+                          {"XDG_CONFIG_HOME", (folder / "config").string()},
+                          {"DISPLAY", ""},
+                          {"WAYLAND_DISPLAY", ""},
+                          {"SWAYSOCK", ""}};
+    launch.logFile = m_managerLog = folder / "window-manager.log";
+    launch.ownProcessGroup = true;
+    m_manager = std::make_unique<ChildProcess>(launch);
+    ReadXWaylandAddress(where);
+    std::ifstream lines(where);
+    for (int skipped = 0; skipped < 3; ++skipped)
+        lines.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    std::getline(lines, m_address.swaySocket);
+    m_address.runtimeFolder = runtime;
+    m_address.asSessionUser = AsSessionUser(user);
+    m_display = std::make_unique<X11Display>(m_address);
+    WaitUntilManaged(m_managerLog);
 }
 
 void DesktopSession::WaitUntilManaged(const std::filesystem::path& log) {

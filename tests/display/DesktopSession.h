@@ -10,12 +10,15 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 // The desktops the display tests run on: the bare X server, the window managers Debian users
-// meet on it (i3 the tiling one, which floats Vestrel's fixed-size windows), and mutter and KDE's
-// KWin as Wayland compositors that run X programs through XWayland.
+// meet on it (i3 the tiling one, which floats Vestrel's fixed-size windows), and mutter, KDE's
+// KWin and sway (wlroots) as Wayland compositors that run X programs through XWayland.
 enum class DesktopKind {
     BareXvfb,
     Openbox,
@@ -26,14 +29,15 @@ enum class DesktopKind {
     KWinX11,
     I3,
     MutterWayland,
-    KWinWayland
+    KWinWayland,
+    Sway
 };
 
-inline constexpr std::array kAllDesktops = {DesktopKind::BareXvfb,      DesktopKind::Openbox,
-                                            DesktopKind::Metacity,      DesktopKind::MutterX11,
-                                            DesktopKind::Xfwm4,         DesktopKind::Icewm,
-                                            DesktopKind::KWinX11,       DesktopKind::I3,
-                                            DesktopKind::MutterWayland, DesktopKind::KWinWayland};
+inline constexpr std::array kAllDesktops = {
+    DesktopKind::BareXvfb,    DesktopKind::Openbox, DesktopKind::Metacity,
+    DesktopKind::MutterX11,   DesktopKind::Xfwm4,   DesktopKind::Icewm,
+    DesktopKind::KWinX11,     DesktopKind::I3,      DesktopKind::MutterWayland,
+    DesktopKind::KWinWayland, DesktopKind::Sway};
 
 // Who enlarges an X program's windows on a scaled desktop. On X11 the programs do, told the
 // scale by Xft.dpi. A Wayland compositor may instead show X programs a screen of its unscaled
@@ -54,6 +58,16 @@ struct ScreenSetup {
     std::vector<TestMonitor> monitors{};
     int panelHeight = 0;
 };
+// The user a desktop that refuses to run as root (sway) runs as, with the programs on it, where
+// the tests run as root: nobody, whom every Debian system has. None for other desktops, and
+// where the tests run as another user.
+struct SessionUser {
+    uid_t uid;
+    gid_t gid;
+};
+std::optional<SessionUser> UnprivilegedSessionUser(DesktopKind kind);
+// Gives a folder and all in it to the user, so that the programs on the desktop can use it.
+void HandOver(const std::filesystem::path& folder, const SessionUser& user);
 
 // "Openbox", "MutterWayland": a name fit for a test's name.
 std::string NameOf(DesktopKind kind);
@@ -96,8 +110,12 @@ public:
     // Lays RandR's monitors out anew, as `xrandr` does while programs run; only on a screen set
     // up with monitors.
     void LayOutMonitors(const std::vector<TestMonitor>& monitors);
-    // Xvfb keeps the screen in a file; rootless XWayland and Xorg's dummy have none to read.
-    bool HasPixels() const { return m_xvfb != nullptr; }
+    // Xvfb keeps the screen in a file and sway gives its output's picture to grim; rootless
+    // XWayland and Xorg's dummy have no screen of their own to read.
+    bool HasPixels() const { return m_xvfb != nullptr || m_kind == DesktopKind::Sway; }
+    // Runs a command of sway's as a person's key binding, a bar or swaymsg gives it, and tells
+    // whether sway carried it out (a window closed meanwhile matches nothing). Only under Sway.
+    bool SwayCommand(const std::string& command) const;
     // Whether the window manager still runs, the last lines of its log, and where it stands if
     // it runs: for a failure's message. Empty on the bare server.
     std::string ManagerCondition();
@@ -105,15 +123,20 @@ public:
     ScreenImage Capture(int left, int top, int width, int height) const;
     // The whole screen; only where HasPixels().
     ScreenImage CaptureScreen() const;
-    // All that KWin as a Wayland compositor shows, in its output's pixels: the screen scale
-    // times its X screen's where it enlarges X programs itself. Only under KWinWayland.
+    // All that KWin or sway as a Wayland compositor shows, in its output's pixels: the screen
+    // scale times its X screen's where it enlarges X programs itself. Only under KWinWayland and
+    // Sway.
     ScreenImage CaptureOutput() const;
 
 private:
     pid_t ManagerPid() const;
     void StartOnOwnServer(const std::filesystem::path& folder, const ScreenSetup& screen);
     void MapPanel(int screenWidth, int screenHeight, int panelHeight);
+    // sway's output as grim takes it with the options, its top left corner at the place given.
+    ScreenImage Grim(std::vector<std::string> options, int left, int top) const;
     void StartUnderXWayland(const std::filesystem::path& folder, double scale, XScaling xScaling);
+    void StartSway(const std::filesystem::path& folder, double scale);
+    void ReadXWaylandAddress(const std::filesystem::path& where);
     void TellProgramsTheScale();
     void StartManager(const std::filesystem::path& folder);
     void WaitUntilManaged(const std::filesystem::path& log);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 // How a client reaches an X server: its display name, and the authority file with its cookie
 // where the server asks for one (XWayland under mutter does; the tests' Xvfb does not).
@@ -13,10 +14,15 @@ struct DisplayAddress {
     // folder that holds its socket. Empty otherwise.
     std::string waylandName{};
     std::filesystem::path runtimeFolder{};
+    // Where the X server is sway's XWayland: sway's IPC socket, and the command that runs a
+    // client as the user sway runs as (empty where that is the test's own).
+    std::string swaySocket{};
+    std::vector<std::string> asSessionUser{};
 
     // The variables an X client started by the test needs; an empty value removes a variable,
     // so that the test's own XAUTHORITY never leaks into another server's clients.
     std::map<std::string, std::string> ClientEnvironment() const {
-        return {{"DISPLAY", name}, {"XAUTHORITY", authorityFile.string()}};
+        return {
+            {"DISPLAY", name}, {"XAUTHORITY", authorityFile.string()}, {"SWAYSOCK", swaySocket}};
     }
 };

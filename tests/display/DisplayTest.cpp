@@ -34,6 +34,9 @@ DesktopSession& DisplayTest::Desktop() const {
 }
 
 void DisplayTest::StartDesktop(DesktopKind kind, double scale, XScaling xScaling) {
+    // The program runs as the desktop's user, in the test's folder.
+    if (const std::optional<SessionUser> user = UnprivilegedSessionUser(kind))
+        HandOver(m_root, *user);
     m_ownDesktop = std::make_unique<DesktopSession>(kind, m_root / "desktop", scale, xScaling);
 }
 
@@ -227,10 +230,21 @@ testing::AssertionResult DisplayTest::WaitForFocusOnTile(int k) {
 }
 
 void DisplayTest::RequestClose(const XWindowState& window) {
-    if (Desktop().HasWindowManager())
+    if (Desktop().Kind() == DesktopKind::Sway)
+        // As a close request to a window that has gone meanwhile does nothing elsewhere.
+        Desktop().SwayCommand("[id=" + std::to_string(window.id) + "] kill");
+    else if (Desktop().HasWindowManager())
         Display().RequestClose(window.id);
     else
         Display().SendDeleteWindow(window.id);
+}
+
+void DisplayTest::ActivateFromOutside(std::uint32_t window) {
+    if (Desktop().Kind() == DesktopKind::Sway)
+        EXPECT_TRUE(Desktop().SwayCommand("[id=" + std::to_string(window) + "] focus"))
+            << "sway did not focus window " << window;
+    else
+        Display().RequestActivation(window);
 }
 
 std::optional<XWindowState> DisplayTest::OpenSystemMenu(const char* keys) {

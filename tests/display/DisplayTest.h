@@ -79,6 +79,9 @@ protected:
     // Asks for a window to close as a person does with its close box: through the window
     // manager where one runs, else with the request the manager would pass on.
     void RequestClose(const XWindowState& window);
+    // Activates a window as a taskbar does: through the window manager, or sway's IPC under
+    // sway, which only marks a window urgent that asks the X way.
+    void ActivateFromOutside(std::uint32_t window);
 
     // Opens the system menu as a person would, by a right click on the face of the control
     // window or by the keys, and waits until it is on the screen and, where pixels show, drawn.

@@ -34,7 +34,7 @@ void ScreenImage::SavePpm(const std::filesystem::path& path) const {
     }
 }
 
-ScreenImage ScreenImage::LoadPpm(const std::filesystem::path& path) {
+ScreenImage ScreenImage::LoadPpm(const std::filesystem::path& path, int left, int top) {
     std::ifstream in(path, std::ios::binary);
     std::string magic;
     int width = 0, height = 0, maximum = 0;
@@ -51,7 +51,7 @@ ScreenImage ScreenImage::LoadPpm(const std::filesystem::path& path) {
         pixel = static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 |
                 rgb[2];
     }
-    return ScreenImage(0, 0, width, height, std::move(pixels));
+    return ScreenImage(left, top, width, height, std::move(pixels));
 }
 
 int ScreenImage::DistinctColours() const {

@@ -19,8 +19,9 @@ public:
     int DistinctColours() const;
     // Writes the image as a binary PPM file, to look at after a failure.
     void SavePpm(const std::filesystem::path& path) const;
-    // A binary PPM file as SavePpm writes it, its top left corner at the screen's origin.
-    static ScreenImage LoadPpm(const std::filesystem::path& path);
+    // A binary PPM file as SavePpm writes it, its top left corner at the given place of the
+    // screen.
+    static ScreenImage LoadPpm(const std::filesystem::path& path, int left = 0, int top = 0);
 
 private:
     int m_left;

@@ -10,7 +10,8 @@ namespace {
 
 ChildLaunch ChildLaunchOf(const VestrelLaunch& vestrel) {
     ChildLaunch launch;
-    launch.argv = {vestrel.executable.string()};
+    launch.argv = vestrel.display.asSessionUser;
+    launch.argv.push_back(vestrel.executable.string());
     launch.argv.insert(launch.argv.end(), vestrel.arguments.begin(), vestrel.arguments.end());
     launch.workingFolder = vestrel.workingFolder;
     launch.logFile = vestrel.logFile;

@@ -312,10 +312,21 @@ void X11Display::RequestActivation(std::uint32_t window) {
 }
 
 std::uint32_t X11Display::MapWindowOfItsOwn(const std::string& name, int x, int y) {
+    return MapOwnWindow(name, x, y, 200, 100, false);
+}
+
+std::uint32_t X11Display::MapFixedSizeWindow(const std::string& name, int x, int y, int width,
+                                             int height) {
+    return MapOwnWindow(name, x, y, width, height, true);
+}
+
+std::uint32_t X11Display::MapOwnWindow(const std::string& name, int x, int y, int width, int height,
+                                       bool fixedSize) {
     const xcb_window_t window = xcb_generate_id(m_connection);
     const std::uint32_t background = 0x808080;
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root,
-                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 200, 100, 0,
+                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
                       &background);
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
@@ -329,9 +340,19 @@ std::uint32_t X11Display::MapWindowOfItsOwn(const std::string& name, int x, int 
                         XCB_ATOM_WM_HINTS, 32, 9, hints);
     // WM_NORMAL_HINTS with USPosition: window managers keep it where it was put, off the board,
     // instead of placing it beside the windows already there.
-    constexpr std::uint32_t kUserPosition = 1;
-    const std::uint32_t sizeHints[18] = {kUserPosition, static_cast<std::uint32_t>(x),
-                                         static_cast<std::uint32_t>(y)};
+    // With its least and largest size the same, its size is fixed.
+    constexpr std::uint32_t kUserPosition = 1, kLeastSize = 16, kLargestSize = 32;
+    const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+    const std::uint32_t sizeHints[18] = {kUserPosition |
+                                             (fixedSize ? kLeastSize | kLargestSize : 0),
+                                         static_cast<std::uint32_t>(x),
+                                         static_cast<std::uint32_t>(y),
+                                         w,
+                                         h,
+                                         w,
+                                         h,
+                                         w,
+                                         h};
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS,
                         XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
     xcb_map_window(m_connection, window);

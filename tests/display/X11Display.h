@@ -116,6 +116,8 @@ public:
     // Maps a plain window of this connection's own at the given place: another program's window,
     // as far as Vestrel and the window manager can tell. It lives as long as the connection.
     std::uint32_t MapWindowOfItsOwn(const std::string& name, int x, int y);
+    // The same, of a fixed size, as dialogs and tool windows are.
+    std::uint32_t MapFixedSizeWindow(const std::string& name, int x, int y, int width, int height);
 
     // Maps a panel of this connection's own, as a desktop's taskbar is: a dock window on every
     // desktop, reserving the rectangle at the bottom of the screen (_NET_WM_STRUT_PARTIAL). It
@@ -142,6 +144,8 @@ public:
     void ScaleFrameExtents(double scale) { m_frameExtentsScale = scale; }
 
 private:
+    std::uint32_t MapOwnWindow(const std::string& name, int x, int y, int width, int height,
+                               bool fixedSize);
     xcb_connection_t* m_connection = nullptr;
     double m_frameExtentsScale = 1;
     std::uint32_t m_root = 0;

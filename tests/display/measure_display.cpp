@@ -667,6 +667,11 @@ int main(int argc, char** argv) {
     std::string pattern = (std::filesystem::temp_directory_path() / "vestrel-bench-XXXXXX");
     Require(mkdtemp(pattern.data()) != nullptr, "cannot make a temporary folder");
     const std::filesystem::path root = pattern;
+    // A desktop that runs as another user (sway, where the benchmark runs as root) runs the
+    // programs as that user too, in this folder.
+    for (DesktopKind kind : kinds)
+        if (const std::optional<SessionUser> user = UnprivilegedSessionUser(kind))
+            HandOver(root, *user);
     std::printf("%d presses (median, max; stale: a square showing its old picture after 1 s, and "
                 "in brackets of those never shown within 20 s), "
                 "as many repaints of 43 Qt windows, %d cold starts of each program (medians), "

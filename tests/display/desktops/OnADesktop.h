@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <map>
@@ -70,6 +71,18 @@ protected:
             },
             kPatience))
             << "the control window never took the keyboard";
+        // sway shows the control window centred for a moment before the program puts it at its
+        // place; a person aims at it once it is there.
+        if (kind == DesktopKind::Sway) {
+            const int left = static_cast<int>(std::lround(kControlLeft * Desktop().ProgramScale()));
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    const std::optional<XWindowState> control = Program().ControlWindow();
+                    return control && OuterRectangle(*control).left == left;
+                },
+                kPatience))
+                << "the control window never came to its place";
+        }
         if (handover) {
             ASSERT_TRUE(WaitUntil(
                 [&] { return (Display().LockedModifiers() & kHandoverMark) == 0; }, kPatience))
@@ -103,12 +116,16 @@ protected:
                     faults += "\n  tile " + std::to_string(j) + " lies above tile " +
                               std::to_string(k) + " on their square";
         }
-        // i3 raises the floating window it focuses above all others, the control window over
-        // the windows it owns too, and takes no program's restacking of a floating window. The
-        // control window stands clear of the board, so a person sees no difference.
-        if (!belowControl.empty() && Desktop().Kind() != DesktopKind::I3)
+        // i3 and sway raise the floating window they focus above all others, the control window
+        // over the windows it owns too, and take no program's restacking of a floating window.
+        // The control window stands clear of the board, so a person sees no difference.
+        if (!belowControl.empty() && Desktop().Kind() != DesktopKind::I3 &&
+            Desktop().Kind() != DesktopKind::Sway)
             faults += "\n  tiles below the control window:" + belowControl;
-        if (!aboveTile41.empty())
+        // sway stacks windows in the order it maps them, the order in which XWayland hands it
+        // their first pictures, and raises one only as it focuses it: the program restacks only
+        // windows that overlap. Tile 41 comes out on top as it takes the keyboard at a press.
+        if (!aboveTile41.empty() && Desktop().Kind() != DesktopKind::Sway)
             faults += "\n  tiles above tile 41:" + aboveTile41;
         return faults;
     }
@@ -126,9 +143,12 @@ protected:
             if (!w.mapped || w.overrideRedirect || w.id == control->id)
                 continue;
             const std::string name = w.role + " \"" + w.name + "\"";
-            if (!w.skipTaskbar)
+            // The window manager wlroots runs for sway writes a window's states anew as it maps
+            // it, with none but its own four (modal, fullscreen, maximised, hidden), and sway
+            // lists every window to a bar's taskbar alike: no X program can leave one out.
+            if (Desktop().Kind() != DesktopKind::Sway && !w.skipTaskbar)
                 faults += "\n  " + name + " has a taskbar entry";
-            if (!w.skipPager)
+            if (Desktop().Kind() != DesktopKind::Sway && !w.skipPager)
                 faults += "\n  " + name + " shows in the pager";
             if (w.transientFor != control->id)
                 faults += "\n  " + name + " is not transient for the control window";

@@ -149,7 +149,10 @@ TEST_P(AboutOnEachDesktop, SystemMenuOpensTheAboutBoxCentredOverTheControlWindow
         << OuterRectangle(*about).CentreY() << "), its owner's (" << owner.CentreX() << ", "
         << owner.CentreY() << ")";
     EXPECT_EQ(about->transientFor, control->id);
-    EXPECT_TRUE(about->skipTaskbar) << "the About box has a taskbar entry of its own";
+    // sway's window manager drops the state (see OwnershipFaults).
+    if (Desktop().Kind() != DesktopKind::Sway) {
+        EXPECT_TRUE(about->skipTaskbar) << "the About box has a taskbar entry of its own";
+    }
     if (Desktop().HasPixels()) {
         EXPECT_TRUE(AboutBoxShowsIconAndText(*about));
     }
@@ -192,7 +195,8 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
     const WayBack& way = std::get<1>(GetParam());
     const DesktopKind kind = std::get<0>(GetParam());
     if (way.altTab) {
-        if (kind == DesktopKind::MutterWayland || kind == DesktopKind::KWinWayland)
+        if (kind == DesktopKind::MutterWayland || kind == DesktopKind::KWinWayland ||
+            kind == DesktopKind::Sway)
             GTEST_SKIP() << "keys typed through XWayland's test extension reach X clients only, "
                             "not the Wayland compositor's own shortcuts";
         if (kind == DesktopKind::I3)
@@ -213,7 +217,7 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
     for (std::size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(std::string("key ") + keys[i]);
         if (other != 0) {
-            Display().RequestActivation(other);
+            ActivateFromOutside(other);
             ASSERT_TRUE(WaitForFocusOn(other, "the other program's window"));
             // The board stays while another program has the keyboard (KWin hides the utility
             // windows of an inactive program a moment after it loses the keyboard).
@@ -225,7 +229,7 @@ TEST_P(ActivationOnEachDesktop, EnterSpaceAndUPressUpdateScreenOnceTheControlWin
         if (way.altTab)
             Input().Key("alt+Tab");
         else
-            Display().RequestActivation(control->id);
+            ActivateFromOutside(control->id);
         if (way.altTab && (kind == DesktopKind::Icewm || kind == DesktopKind::KWinX11)) {
             // icewm's switcher lists owned windows too, and KWin's gives the control window's
             // activation to the window it owns that last had the keyboard: both go back to tile

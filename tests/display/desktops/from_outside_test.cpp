@@ -21,14 +21,19 @@ protected:
     // Through the window manager as a person's drag or another program does, or on the bare
     // server as another program would.
     void Move(const XWindowState& window, int x, int y) {
-        Display().RequestMove(window.id, x, y, Desktop().HasWindowManager());
+        if (Desktop().Kind() == DesktopKind::Sway)
+            EXPECT_TRUE(Desktop().SwayCommand("[id=" + std::to_string(window.id) +
+                                              "] move absolute position " + std::to_string(x) +
+                                              " " + std::to_string(y)));
+        else
+            Display().RequestMove(window.id, x, y, Desktop().HasWindowManager());
     }
     // Raises a window as a click on it or Alt+Tab does, through the window manager's
     // activation (xfwm4 ignores other programs' restack requests); on the bare server as another
     // program would.
     void Raise(const XWindowState& window) {
         if (Desktop().HasWindowManager())
-            Display().RequestActivation(window.id);
+            ActivateFromOutside(window.id);
         else
             Display().Raise(window.id);
     }
@@ -155,6 +160,22 @@ TEST_P(FromOutside, ACloseRequestOrAClickWhileAMessageBoxIsUpLeavesTheKeysWithTh
     ASSERT_TRUE(OpenMessageBox()) << "no message box";
     const std::optional<XWindowState> control = Control();
     ASSERT_TRUE(control);
+    // Window managers centre a box over the window it belongs to; sway centres it on the screen,
+    // and the program puts it over its owner.
+    if (Desktop().Kind() == DesktopKind::Sway) {
+        const Rectangle owner = OuterRectangle(*control);
+        Rectangle box{};
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const std::optional<XWindowState> now = Program().WaitForMessageBox();
+                box = now ? OuterRectangle(*now) : Rectangle{};
+                return std::abs(box.CentreX() - owner.CentreX()) <= 1.0 &&
+                       std::abs(box.CentreY() - owner.CentreY()) <= 1.0;
+            },
+            kPatience))
+            << "the box's centre is (" << box.CentreX() << ", " << box.CentreY()
+            << "), its owner's (" << owner.CentreX() << ", " << owner.CentreY() << ")";
+    }
     RequestClose(*control);
     Input().Click(control->x + 15, control->y + control->height - 15);
     EXPECT_TRUE(StillRuns());

@@ -49,19 +49,19 @@ protected:
     // neighbours share theirs.
     int Scaled(int v) const { return static_cast<int>(std::lround(v * S())); }
 
-    // Where a person sees the squares: on Xvfb's screen, at the program's scale; on KWin's
-    // output, at the compositor's, whoever enlarged them. Under mutter, whose output gives no
-    // picture without GNOME Shell, only the windows' places and sizes on the X server tell.
+    // Where a person sees the squares: on Xvfb's screen, at the program's scale; on KWin's and
+    // sway's output, at the compositor's, whoever enlarged them. Under mutter, whose output gives
+    // no picture without GNOME Shell, only the windows' places and sizes on the X server tell.
     std::optional<ScreenImage> Screen() const {
+        if (Desktop().Kind() == DesktopKind::KWinWayland || Desktop().Kind() == DesktopKind::Sway)
+            return Desktop().CaptureOutput();
         if (Desktop().HasPixels())
             return Desktop().Capture(0, 0, Scaled(kControlLeft), Scaled(520));
-        if (Desktop().Kind() == DesktopKind::KWinWayland)
-            return Desktop().CaptureOutput();
         return std::nullopt;
     }
 
     // The scale of the picture the squares are read from: the program's on Xvfb's screen, the
-    // compositor's on KWin's output.
+    // compositor's on KWin's and sway's output.
     double OutputScale() const { return std::get<1>(GetParam()).factor; }
     int OnOutput(int v) const { return static_cast<int>(std::lround(v * OutputScale())); }
     // A compositor that enlarges the windows blends their edges with their neighbours': there
@@ -136,9 +136,10 @@ TEST_P(ScaledDesktop, TheBoardAndTheControlWindowTakeTheScaleAndAClickAtItsScale
         WaitUntil([&] { return (off = Program().TilesOffTheirSquares(S())).empty(); }, kPatience))
         << off;
     EXPECT_TRUE(WaitForSquares(StartPicture()));
-    if (Desktop().HasPixels()) {
+    if (Desktop().HasPixels() && S() == OutputScale()) {
         // Where the start picture's halves meet: at a whole-number scale pixel for pixel, at a
-        // fractional one smoothly, with a blend of the two colours between them.
+        // fractional one smoothly, with a blend of the two colours between them. (A compositor
+        // that enlarges the windows itself blends as it will.)
         const int middle = Scaled(SquareOfTile(0).y + kTileSize / 2);
         const ScreenImage seam = Capture(Scaled(SquareOfTile(0).x), middle - 2, 1, 4);
         int blends = 0;
@@ -243,7 +244,7 @@ TEST_P(ScaledDesktop, LetterPicturesMadeForTheScaleShowEveryPixelOfTheirs) {
 }
 
 // Each desktop at each scale; the Wayland compositors both ways they scale X programs, but
-// mutter lets them scale themselves at whole scales only.
+// mutter lets them scale themselves at whole scales only, and sway not at all.
 std::vector<ScaledCase> ScaledCases() {
     const std::array scales = {Scale{"Double", 2.0, "@2x"}, Scale{"OneAndAHalf", 1.5, "@1.5x"}};
     std::vector<ScaledCase> cases;
@@ -257,6 +258,8 @@ std::vector<ScaledCase> ScaledCases() {
                 if (kind != DesktopKind::MutterWayland || xScaling == XScaling::ByTheCompositor ||
                     scale.factor == std::floor(scale.factor))
                     cases.emplace_back(kind, scale, xScaling);
+    // sway enlarges X programs itself, and has no setting to let them scale themselves.
+    cases.emplace_back(DesktopKind::Sway, scales[0], XScaling::ByTheCompositor);
     return cases;
 }
 
