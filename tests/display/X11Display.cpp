@@ -320,15 +320,20 @@ std::uint32_t X11Display::MapFixedSizeWindow(const std::string& name, int x, int
     return MapOwnWindow(name, x, y, width, height, true);
 }
 
-std::uint32_t X11Display::MapOwnWindow(const std::string& name, int x, int y, int width, int height,
-                                       bool fixedSize) {
+std::uint32_t X11Display::CreatePlainWindow(int x, int y, int width, int height,
+                                            std::uint32_t background) {
     const xcb_window_t window = xcb_generate_id(m_connection);
-    const std::uint32_t background = 0x808080;
     xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root,
                       static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
                       &background);
+    return window;
+}
+
+std::uint32_t X11Display::MapOwnWindow(const std::string& name, int x, int y, int width, int height,
+                                       bool fixedSize) {
+    const xcb_window_t window = CreatePlainWindow(x, y, width, height, 0x808080);
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
                         XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(name.size()), name.data());
     static constexpr char kClass[] = "other\0Other";
@@ -361,13 +366,7 @@ std::uint32_t X11Display::MapOwnWindow(const std::string& name, int x, int y, in
 }
 
 std::uint32_t X11Display::MapDock(int x, int y, int width, int height) {
-    const xcb_window_t window = xcb_generate_id(m_connection);
-    const std::uint32_t background = 0x303030;
-    xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, m_root,
-                      static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
-                      &background);
+    const xcb_window_t window = CreatePlainWindow(x, y, width, height, 0x303030);
     const std::uint32_t dock = Atom("_NET_WM_WINDOW_TYPE_DOCK");
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_WINDOW_TYPE"),
                         XCB_ATOM_ATOM, 32, 1, &dock);

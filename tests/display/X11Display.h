@@ -144,6 +144,8 @@ public:
     void ScaleFrameExtents(double scale) { m_frameExtentsScale = scale; }
 
 private:
+    // An unmapped top-level window of the test's own, in a plain colour.
+    std::uint32_t CreatePlainWindow(int x, int y, int width, int height, std::uint32_t background);
     std::uint32_t MapOwnWindow(const std::string& name, int x, int y, int width, int height,
                                bool fixedSize);
     xcb_connection_t* m_connection = nullptr;
