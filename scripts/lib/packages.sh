@@ -16,9 +16,10 @@ VESTREL_PACKAGES=(
   # Qt's Wayland platform, which Wayland sessions ask Qt programs to use: Vestrel must not.
   qt6-wayland
   kwin-x11 kwin-wayland breeze
-  # sway as a Wayland compositor (its IPC client swaymsg comes with it), grim to read its screen,
-  # and xhost, with which the tests let their own user reach the XWayland sway runs as another.
-  sway grim x11-xserver-utils
+  # sway as a Wayland compositor (its IPC client swaymsg comes with it) and grim to read its
+  # screen; xhost (x11-xserver-utils, above) lets the tests' own user reach the XWayland that sway
+  # runs as another.
+  sway grim
   fonts-dejavu-core scowl
   # The accessibility tests: the AT-SPI bus and registry, and the client library for Python;
   # Orca, the screen reader, speaking through speech-dispatcher to its dummy output.
