@@ -15,6 +15,7 @@ struct PixelImage {
     PixelImage(int w, int h, std::uint32_t fill = 0xFF000000u)
         : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
 
+    bool operator==(const PixelImage&) const = default;
     bool empty() const { return width <= 0 || height <= 0; }
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }

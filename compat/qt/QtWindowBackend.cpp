@@ -12,6 +12,7 @@
 #include "MessageBox.h"
 #include "QtScreens.h"
 #include "ScaledPictures.h"
+#include "ServerPictures.h"
 #include "SharedIcon.h"
 #include "SwayPlacement.h"
 #include "WindowSystem.h"
@@ -186,11 +187,6 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
     if (asked != "offscreen" && asked != "minimal")
         qputenv("QT_QPA_PLATFORM", "xcb");
-    // With a shared-memory backing store, Qt waits for a round trip to the server before it
-    // paints any window that it painted before, so a refresh of the 42 tiles waited 42 times;
-    // a tile's 14 kB go through the socket quicker than that.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
     // The program reads no command line, so Qt gets none of it either: only the program's name.
     m_app = MakeApplicationOrExit(m_qtArgc, m_qtArgv.data());
     AskForKeyRepeatsWithoutReleases();
@@ -203,6 +199,7 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
     // Pictures made for the screen's scale are taken where there are some (ScaledPictures.h).
     SetPictureScale(m_app->devicePixelRatio());
     m_sway = SwayPlacement::IfUnderSway();
+    m_pictures = ServerPictures::IfServerTakesPixels();
     // Asked only once a screen reader (or the bridge's variable) has switched the bridge on.
     QAccessible::installFactory(&LayerAccessible::Create);
     m_screens = ArrangementOfQtScreens();
@@ -221,6 +218,8 @@ QtWindowBackend::QtWindowBackend(const char* programPath)
 
 QtWindowBackend::~QtWindowBackend() {
     System().Reset();
+    // The widgets go while the X connection their pictures are held on is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     System().SetBackend(nullptr);
     m_app->removeEventFilter(this);
 }
@@ -246,7 +245,10 @@ HWND QtWindowBackend::WindowOfControl(const QWidget* widget) const {
 
 void QtWindowBackend::WindowCreated(HWND hWnd) {
     if (!hWnd->child) {
-        auto* window = new LayerWindow(hWnd, FlagsFor(hWnd));
+        // A window without a caption is a letter tile, nothing but its picture: the server
+        // holds that and paints it.
+        auto* window =
+            new LayerWindow(hWnd, FlagsFor(hWnd), HasCaption(hWnd) ? nullptr : m_pictures.get());
         if (hWnd->object != nullptr)
             window->setWindowRole(
                 QString::fromLatin1(hWnd->object->GetRuntimeClass()->m_lpszClassName));
@@ -378,8 +380,8 @@ void QtWindowBackend::Activate(QWidget* widget) {
 }
 
 void QtWindowBackend::WindowPainted(HWND hWnd) {
-    if (QWidget* widget = WidgetOf(hWnd))
-        widget->update();
+    if (auto* window = dynamic_cast<LayerWindow*>(WidgetOf(hWnd)))
+        window->ShowSurface();
 }
 
 void QtWindowBackend::Announce(HWND hWnd, const std::string& text) {

@@ -21,6 +21,7 @@ class QPoint;
 class QScreen;
 class QSize;
 class QWidget;
+class ServerPictures;
 class SwayPlacement;
 
 // Mirrors the layer's window state onto Qt widgets on X11 and turns the user's input into layer
@@ -96,6 +97,7 @@ private:
     std::array<char*, 2> m_qtArgv;
     std::unique_ptr<QApplication> m_app;
     std::unique_ptr<SwayPlacement> m_sway; // only where sway runs the program
+    std::unique_ptr<ServerPictures> m_pictures; // only where the X server can take the pixels
     std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
     std::unordered_map<HWND, HICON> m_shownIcons; // as last given to each window's widget
     std::set<HWND> m_dirty;

@@ -1,13 +1,10 @@
 #include "X11Keyboard.h"
 
+#include "X11Connection.h"
 #include "XcbKeyboardExtension.h"
 
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-
 void AskForKeyRepeatsWithoutReleases() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection, &xcb_xkb_id);

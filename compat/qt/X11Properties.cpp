@@ -1,5 +1,7 @@
 #include "X11Properties.h"
 
+#include "X11Connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -35,15 +37,10 @@ QByteArray PropertyBytes(xcb_connection_t* connection, xcb_window_t window, xcb_
     return bytes;
 }
 
-xcb_connection_t* Connection() {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 } // namespace
 
 QMargins PublishedFrame(const QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr || window->windowHandle() == nullptr)
         return {};
     const QByteArray bytes = PropertyBytes(connection, static_cast<xcb_window_t>(window->winId()),
@@ -61,7 +58,7 @@ QMargins PublishedFrame(const QWidget* window) {
 }
 
 void PublishMessageText(QWidget* box, const QString& text) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     const QByteArray bytes = text.toUtf8();
@@ -82,7 +79,7 @@ static void ReplaceProperty(xcb_connection_t* connection, QWidget* window, xcb_a
 }
 
 void MarkAsOwnedWindow(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     // Asked once: the program keeps one connection, and 42 tiles should not cost 126 round trips.
@@ -94,7 +91,7 @@ void MarkAsOwnedWindow(QWidget* window) {
 }
 
 void DeclareNoFrame(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     static const xcb_atom_t extents = Atom(connection, "_GTK_FRAME_EXTENTS");
@@ -103,7 +100,7 @@ void DeclareNoFrame(QWidget* window) {
 }
 
 void DeclareOrdinaryWindow(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     static const xcb_atom_t type = Atom(connection, "_NET_WM_WINDOW_TYPE");
@@ -112,7 +109,7 @@ void DeclareOrdinaryWindow(QWidget* window) {
 }
 
 void LeaveUnnamed(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     static const xcb_atom_t name = Atom(connection, "_NET_WM_NAME");
@@ -139,7 +136,7 @@ static void ChangeStates(xcb_connection_t* connection, QWidget* window, bool add
 }
 
 void AskForOwnedWindowStates(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     static const xcb_atom_t taskbar = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
@@ -148,7 +145,7 @@ void AskForOwnedWindowStates(QWidget* window) {
 }
 
 void WithdrawAttentionDemand(QWidget* window) {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return;
     static const xcb_atom_t attention = Atom(connection, "_NET_WM_STATE_DEMANDS_ATTENTION");
@@ -156,7 +153,7 @@ void WithdrawAttentionDemand(QWidget* window) {
 }
 
 QByteArray WindowManagerName() {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (connection == nullptr)
         return {};
     static const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
