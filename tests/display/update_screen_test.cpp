@@ -71,6 +71,19 @@ TEST_F(UpdateScreen, MissingOrUnloadableLetterPictureKeepsThePreviousPicture) {
     ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(looks));
 }
 
+// The server keeps the pictures it has shown, known by their pixels: a picture file changed
+// under its name between two presses shows at the next one.
+TEST_F(UpdateScreen, PictureFileChangedBetweenPressesShowsAtTheNextPress) {
+    ASSERT_NO_FATAL_FAILURE(StartVestrel());
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(GridLooks(kWords)));
+
+    constexpr std::uint32_t kRepainted = 0x20C0A0;
+    WriteBytesToFile(Work() / LetterPictureName('a'), MakeSolidBmp(4, 4, kRepainted));
+    std::vector<TileLook> looks = GridLooks(kWords);
+    looks[0] = SolidLook(kRepainted, "the letter a's new picture");
+    ASSERT_NO_FATAL_FAILURE(PressAndWaitFor(looks));
+}
+
 // Every tile paints its own slot, the nine row tiles that column tiles cover included, which
 // only their own windows show. The two grids give each tile a pair of letters that no other tile
 // has, so a tile that shows another slot's picture shows a wrong letter after one of the presses.
