@@ -78,7 +78,7 @@ void LayerWindow::ShowSurface() {
     }
     if (r->surface.empty() || (m_picture != nullptr && m_picture->Shows(r->surface)))
         return;
-    m_picture = m_pictures->PictureOf(r->surface);
+    m_pictures->Retire(std::exchange(m_picture, m_pictures->PictureOf(r->surface)));
     // A window not made yet takes its picture as it is made (event()), where it is placed.
     if (internalWinId() != 0)
         ShowOnServer();

@@ -571,6 +571,8 @@ void QtWindowBackend::Flush() {
     // was given returns, or when asked for. The layer's loops only ever ask Qt for events, so
     // without this the widgets of every destroyed window (each About box) would stay.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (m_pictures != nullptr)
+        m_pictures->EndPass();
 }
 
 bool QtWindowBackend::WaitForInput() {

@@ -96,7 +96,7 @@ private:
     int m_qtArgc = 1;
     std::array<char*, 2> m_qtArgv;
     std::unique_ptr<QApplication> m_app;
-    std::unique_ptr<SwayPlacement> m_sway; // only where sway runs the program
+    std::unique_ptr<SwayPlacement> m_sway;      // only where sway runs the program
     std::unique_ptr<ServerPictures> m_pictures; // only where the X server can take the pixels
     std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
     std::unordered_map<HWND, HICON> m_shownIcons; // as last given to each window's widget

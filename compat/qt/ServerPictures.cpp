@@ -77,3 +77,8 @@ std::shared_ptr<const ServerPicture> ServerPictures::PictureOf(const PixelImage&
     }
     return made;
 }
+
+void ServerPictures::Retire(std::shared_ptr<const ServerPicture> picture) {
+    if (picture != nullptr)
+        m_retired.push_back(std::move(picture));
+}

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 // The pictures the X server holds for the program's windows, one for each distinct picture
 // shown: the 42 start pictures are one, and a press that shows the pictures shown before sends
@@ -21,6 +22,11 @@ public:
 
     // The server's picture of these pixels: the one a window already shows, or a new one.
     std::shared_ptr<const ServerPicture> PictureOf(const PixelImage& pixels);
+    // A picture a window showed until now stays to the end of the paint pass: a press moves
+    // letters between tiles, and a tile painted later may show it again.
+    void Retire(std::shared_ptr<const ServerPicture> picture);
+    // The paint pass is over: the pictures no window took up again go.
+    void EndPass() { m_retired.clear(); }
 
 private:
     xcb_connection_t* m_connection;
@@ -31,4 +37,5 @@ private:
     // Pictures no window shows are let go of at most this many entries, so that presses that
     // each bring new pictures do not add up.
     std::size_t m_sweepAt = 128;
+    std::vector<std::shared_ptr<const ServerPicture>> m_retired;
 };

@@ -107,7 +107,10 @@ testing::AssertionResult DisplayTest::CloseVestrel() {
                                 [&](const XWindowState& w) { return w.id == box.id; });
         };
         if (!WaitUntil(gone, kPatience))
-            return testing::AssertionFailure() << "the box \"" << box.name << "\" stays open";
+            return testing::AssertionFailure()
+                   << "the box \"" << box.name << "\" stays open; where Vestrel's main thread "
+                   << "stands:\n"
+                   << Program().MainThreadStackNow();
     }
     // A program already on its way out has no control window left to close.
     if (const std::optional<XWindowState> control = Program().ControlWindow())

@@ -227,7 +227,11 @@ testing::AssertionResult VestrelProgram::WaitForStartUp() {
            << "the control window and 42 tiles did not appear: " << created
            << " of the program's 43 windows exist, " << mapped
            << " of them mapped; where Vestrel's main thread stands:\n"
-           << MainThreadStack(Pid(), m_logFile.parent_path() / "vestrel-stacks.txt");
+           << MainThreadStackNow();
+}
+
+std::string VestrelProgram::MainThreadStackNow() const {
+    return MainThreadStack(Pid(), m_logFile.parent_path() / "vestrel-stacks.txt");
 }
 
 testing::AssertionResult VestrelProgram::EndsNormally() {

@@ -36,6 +36,8 @@ public:
     VestrelProgram(X11Display& display, const VestrelLaunch& launch);
 
     pid_t Pid() const { return m_process.Pid(); }
+    // Where the program's main thread stands now, for a failure's message.
+    std::string MainThreadStackNow() const;
     ChildProcess& Process() { return m_process; }
 
     // The program's top-level windows, topmost first, mapped or not. Under a window manager
