@@ -342,18 +342,32 @@ public:
         std::sort(windows.begin(), windows.end(),
                   [](const XWindowState& a, const XWindowState& b) { return a.id < b.id; });
         std::string line = "floating_minimum_size -1 x -1";
-        const auto place = [&](const XWindowState& w, int x, int y, int width, int height) {
+        std::vector<XWindowState> wanted;
+        const auto place = [&](XWindowState w, int x, int y, int width, int height) {
             line += "; [id=" + std::to_string(w.id) +
                     "] floating enable, border none, resize set " + std::to_string(width) + " " +
                     std::to_string(height) + ", move absolute position " + std::to_string(x) + " " +
                     std::to_string(y);
+            w.x = x, w.y = y, w.width = width, w.height = height;
+            wanted.push_back(w);
         };
         place(windows.front(), kControlLeft, kControlTop, kControlWidth, kControlHeight);
         for (int k = 0; k < kTileCount; ++k)
             place(windows[1 + k], SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize);
+        const auto inPlace = [&] {
+            const std::vector<XWindowState> now = board.Windows();
+            return std::all_of(wanted.begin(), wanted.end(), [&](const XWindowState& w) {
+                return std::any_of(now.begin(), now.end(), [&](const XWindowState& n) {
+                    return n.id == w.id && n.x == w.x && n.y == w.y && n.width == w.width &&
+                           n.height == w.height;
+                });
+            });
+        };
         // sway takes a window on a moment after the X server maps it, and matches no command to
-        // it before; the line does the same to a window done twice.
-        Require(WaitUntil([&] { return m_desktop.SwayCommand(line); }, kLimit),
+        // it before; a window it was still tiling as the line came may keep its tiled size once
+        // that tiling lands. The line, which does the same to a window done twice, is given again
+        // until every window stands at its place and size.
+        Require(WaitUntil([&] { return m_desktop.SwayCommand(line) && inPlace(); }, kLimit),
                 "sway did not put the yardstick's windows in place");
     }
 
