@@ -19,7 +19,12 @@
 //     (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) against the starts with it off, taken in the same
 //     turns. The bridge only starts on a session bus: run the benchmark in dbus-run-session.
 // Rootless XWayland has no screen to read: there the tiles' own windows are read instead, which
-// shows when the program has painted, not when the compositor has shown it.
+// shows when the program has painted, not when the compositor has shown it. sway's screen is read
+// with grim, a process for each picture: a look there is one picture of the board. sway places
+// no X program's windows where it asks: before the yardsticks' timed repaints the benchmark puts
+// their windows on their squares through sway's IPC; their cold starts are of their windows where
+// sway puts them. sway enlarges X programs itself: at a scale, Vestrel and the yardsticks see
+// scale 1, Xft.dpi unset, and the screen is read in those pixels.
 // With --scale, each desktop on the test's own X server runs at each scale given (a screen that
 // much larger, and Xft.dpi telling the programs the scale), Vestrel and the yardsticks alike, the
 // squares read where the scale puts them. With more than one scale the desktop runs at all of
@@ -47,6 +52,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <stdexcept>
@@ -141,16 +147,34 @@ public:
 
 private:
     bool ScreenShows(std::uint32_t colour) const {
+        // Under sway each picture is a grim process of its own, which costs about as much for
+        // the board as for a pixel: a look there takes the areas' bounds in one picture.
+        const std::optional<ScreenImage> bounds =
+            m_desktop.Kind() == DesktopKind::Sway ? std::optional(CaptureBounds()) : std::nullopt;
+        const auto pixel = [&](int x, int y) {
+            return bounds ? bounds->At(x, y) : m_desktop.Capture(x, y, 1, 1).At(x, y);
+        };
         return std::all_of(m_areas.begin(), m_areas.end(), [&](const Area& a) {
             const int far = a.size - 2;
             for (const auto& [dx, dy] : std::array<std::pair<int, int>, 5>{
                      {{1, 1}, {far, 1}, {1, far}, {far, far}, {a.size / 2, a.size / 2}}}) {
                 const int x = a.x + dx, y = a.y + dy;
-                if (!ShowsColour(m_desktop.Capture(x, y, 1, 1).At(x, y), colour, Shadows::Allowed))
+                if (!ShowsColour(pixel(x, y), colour, Shadows::Allowed))
                     return false;
             }
             return true;
         });
+    }
+
+    ScreenImage CaptureBounds() const {
+        int left = m_areas.front().x, top = m_areas.front().y, right = left, bottom = top;
+        for (const Area& a : m_areas) {
+            left = std::min(left, a.x);
+            top = std::min(top, a.y);
+            right = std::max(right, a.x + a.size);
+            bottom = std::max(bottom, a.y + a.size);
+        }
+        return m_desktop.Capture(left, top, right - left, bottom - top);
     }
 
     bool FindWindows() {
@@ -173,6 +197,12 @@ private:
     std::vector<Area> m_areas;
     std::vector<XWindowState> m_windows;
 };
+
+// sway enlarges X programs itself: they see scale 1 on a scaled output, and grim reads its
+// screen in those pixels.
+XScaling XScalingOf(DesktopKind kind) {
+    return kind == DesktopKind::Sway ? XScaling::ByTheCompositor : XScaling::ByThePrograms;
+}
 
 // A yardstick's repaints: the timed ones, and the stale and never shown of all it made.
 struct Repaints {
@@ -200,8 +230,9 @@ struct Measures {
 class DesktopBench {
 public:
     DesktopBench(DesktopKind kind, double scale, const std::filesystem::path& folder)
-        : m_folder(folder), m_desktop(kind, folder / "desktop", scale),
-          m_board(VisibleSquares(scale)), m_bareWindow(BareWindow(scale)) {
+        : m_folder(folder), m_desktop(kind, folder / "desktop", scale, XScalingOf(kind)),
+          m_board(VisibleSquares(m_desktop.ProgramScale())),
+          m_bareWindow(BareWindow(m_desktop.ProgramScale())) {
         std::filesystem::create_directories(Work());
         // Vestrel starts the generator from its own folder first; the real one would write a grid
         // of its own into the folder a moment after each press, and now and then between the
@@ -274,6 +305,8 @@ public:
         if (!kind.empty())
             arguments.push_back(kind);
         VestrelProgram board(m_desktop.Display(), Launch(VESTREL_QT_WINDOW_BOARD, arguments));
+        if (m_desktop.Kind() == DesktopKind::Sway)
+            PlaceThroughSway(board);
         AreaReader reader(m_desktop, board, m_board);
         Require(WaitUntil([&] { return reader.Show(kStartColour); }, kLimit),
                 "the yardstick did not start");
@@ -287,6 +320,55 @@ public:
                 measured.times.push_back(ms);
         }
         measured.count += repaints + 1;
+    }
+
+    // sway takes no X program's word for where its windows stand: it tiles the yardstick's 43
+    // windows side by side across the screen, each 30 pixels wide. The benchmark puts them on
+    // their squares, at their sizes, through sway's IPC as a person's key bindings would and as
+    // Vestrel puts its own, so that the timed repaints are of the same board on the screen as a
+    // press.
+    void PlaceThroughSway(VestrelProgram& board) {
+        std::vector<XWindowState> windows;
+        Require(WaitUntil(
+                    [&] {
+                        windows = board.Windows();
+                        std::erase_if(windows, [](const XWindowState& w) { return !w.mapped; });
+                        return windows.size() == 1 + kTileCount;
+                    },
+                    kLimit),
+                "the yardstick's windows did not all map");
+        // The program makes its large window first and then the tiles in their order, and the
+        // X server numbers a client's windows in the order they are made.
+        std::sort(windows.begin(), windows.end(),
+                  [](const XWindowState& a, const XWindowState& b) { return a.id < b.id; });
+        std::string line = "floating_minimum_size -1 x -1";
+        std::vector<XWindowState> wanted;
+        const auto place = [&](XWindowState w, int x, int y, int width, int height) {
+            line += "; [id=" + std::to_string(w.id) +
+                    "] floating enable, border none, resize set " + std::to_string(width) + " " +
+                    std::to_string(height) + ", move absolute position " + std::to_string(x) + " " +
+                    std::to_string(y);
+            w.x = x, w.y = y, w.width = width, w.height = height;
+            wanted.push_back(w);
+        };
+        place(windows.front(), kControlLeft, kControlTop, kControlWidth, kControlHeight);
+        for (int k = 0; k < kTileCount; ++k)
+            place(windows[1 + k], SquareOfTile(k).x, SquareOfTile(k).y, kTileSize, kTileSize);
+        const auto inPlace = [&] {
+            const std::vector<XWindowState> now = board.Windows();
+            return std::all_of(wanted.begin(), wanted.end(), [&](const XWindowState& w) {
+                return std::any_of(now.begin(), now.end(), [&](const XWindowState& n) {
+                    return n.id == w.id && n.x == w.x && n.y == w.y && n.width == w.width &&
+                           n.height == w.height;
+                });
+            });
+        };
+        // sway takes a window on a moment after the X server maps it, and matches no command to
+        // it before; a window it was still tiling as the line came may keep its tiled size once
+        // that tiling lands. The line, which does the same to a window done twice, is given again
+        // until every window stands at its place and size.
+        Require(WaitUntil([&] { return m_desktop.SwayCommand(line) && inPlace(); }, kLimit),
+                "sway did not put the yardstick's windows in place");
     }
 
     // Waits for Vestrel's start board and gives its control window.
