@@ -343,7 +343,9 @@ public:
         if (rssPresses > 0)
             m.rssGrowth = RssKilobytes(program.Pid()) - before;
         m.pressCount += 1 + presses + rssPresses;
-        Require(program.WaitUntilIdle(), "Vestrel did not come to rest after the presses");
+        const testing::AssertionResult idle = program.WaitUntilIdle();
+        Require(idle,
+                std::string("Vestrel did not come to rest after the presses: ") + idle.message());
         m.pixmapBytes = program.ServerPixmapBytes();
     }
 
