@@ -52,7 +52,8 @@ protected:
     double S() const { return Desktop().ProgramScale(); }
 
     // The squares whose top tile does not show its colour at the desktop's scale: their centres
-    // and inner corners, read from one picture of the screen.
+    // and inner corners, read from one picture of the screen from its corner to the board's
+    // bottom right, (520, 460) in the layout.
     std::string SquaresNotShowing(const std::function<std::uint32_t(char letter)>& colourOf) {
         const ScreenImage screen = Capture(0, 0, OnScreen(520, S()), OnScreen(460, S()));
         std::ostringstream faults;
