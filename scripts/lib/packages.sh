@@ -7,6 +7,8 @@ VESTREL_PACKAGES=(
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xkb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils x11-apps imagemagick libxcb-xtest0-dev libxcb-composite0-dev libxau-dev
+  # What the X server holds for a client, which the display tests and the benchmark read.
+  libxcb-res0-dev
   # The window managers the display tests run under; mutter and KWin also as Wayland compositors
   # that run X programs through XWayland, drawing with Mesa's software renderer. KWin frames
   # windows with Plasma's Breeze decoration, as on Debian's KDE desktop.

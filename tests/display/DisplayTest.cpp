@@ -20,10 +20,10 @@ DesktopSession& SharedDesktop() {
 }
 
 void ClickButton(VestrelProgram& program, const XInput& input, const ButtonBox& button,
-                 std::optional<int> fromLeft) {
+                 std::optional<int> fromLeft, double scale) {
     const std::optional<XWindowState> control = program.ControlWindow();
     ASSERT_TRUE(control) << "no control window";
-    const ScreenPoint point = PointOnButton(*control, button, fromLeft);
+    const ScreenPoint point = PointOnButton(*control, button, fromLeft, scale);
     input.Click(point.x, point.y);
 }
 
@@ -178,11 +178,11 @@ void DisplayTest::LaunchVestrel(const VestrelLaunch& launch) {
 }
 
 void DisplayTest::ClickUpdateScreen(std::optional<int> fromLeft) {
-    ClickButton(Program(), Input(), kUpdateScreenButton, fromLeft);
+    ClickButton(Program(), Input(), kUpdateScreenButton, fromLeft, Desktop().ProgramScale());
 }
 
 void DisplayTest::ClickExit() {
-    ClickButton(Program(), Input(), kExitButton, std::nullopt);
+    ClickButton(Program(), Input(), kExitButton, std::nullopt, Desktop().ProgramScale());
 }
 
 ScreenImage DisplayTest::CaptureBoard() {

@@ -61,8 +61,8 @@ protected:
     static void PlaceExecutable(const std::filesystem::path& path);
     VestrelProgram& Program() { return *m_program; }
 
-    // Click the control window's buttons where the window stands now: in the middle, or the
-    // given number of pixels in from the button's left edge.
+    // Click the control window's buttons where the window stands now, at the desktop's scale:
+    // in the middle, or the given number of pixels in from the button's left edge.
     void ClickUpdateScreen(std::optional<int> fromLeft = std::nullopt);
     void ClickExit();
 

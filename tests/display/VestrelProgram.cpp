@@ -4,7 +4,9 @@
 #include "support/WaitUntil.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
+#include <stdexcept>
 
 namespace {
 
@@ -103,6 +105,48 @@ VestrelProgram::WaitFor(const std::function<bool(const XWindowState&)>& match,
     std::optional<XWindowState> found;
     WaitUntil([&] { return (found = Find(match)).has_value(); }, limit);
     return found;
+}
+
+std::uint64_t VestrelProgram::BytesWritten() const {
+    std::ifstream io("/proc/" + std::to_string(Pid()) + "/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.starts_with("wchar:"))
+            return std::stoull(line.substr(6));
+    throw std::runtime_error("cannot read how much Vestrel (" + std::to_string(Pid()) +
+                             ") has written");
+}
+
+std::optional<std::uint64_t> VestrelProgram::ServerPixmapBytes() {
+    const std::optional<XWindowState> control = ControlWindow();
+    if (!control)
+        throw std::runtime_error("Vestrel has no control window to find its pixmaps by");
+    return m_display.PixmapBytesOfClient(control->id);
+}
+
+// What an idle program writes over a ping: the answer, and the wake-ups of Qt's event loop that
+// carry it from the thread that reads the X connection (8 bytes each, to an eventfd), 52 to 68
+// bytes in all. Anything of substance, a picture or a request for every tile, is far more.
+constexpr std::uint64_t kIdlePingBytes = 128;
+
+testing::AssertionResult VestrelProgram::WaitUntilIdle() {
+    const std::optional<XWindowState> control = ControlWindow();
+    if (!control)
+        return testing::AssertionFailure() << "no control window to ping";
+    std::optional<std::uint64_t> before;
+    std::uint64_t written = 0;
+    bool answered = true;
+    const auto idle = [&] {
+        answered = m_display.PingRoundTrip(control->id, kPatience);
+        written = BytesWritten();
+        const bool still = before && written - *before <= kIdlePingBytes;
+        before = written;
+        return !answered || still;
+    };
+    if (WaitUntil(idle, kPatience) && answered)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << (answered ? "Vestrel kept writing to the X server, " +
+                                                          std::to_string(written) + " bytes by now"
+                                                    : std::string("Vestrel did not answer a ping"));
 }
 
 std::optional<XWindowState> VestrelProgram::ControlWindow() {

@@ -6,6 +6,7 @@
 #include "support/ChildProcess.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -39,6 +40,19 @@ public:
     // Where the program's main thread stands now, for a failure's message.
     std::string MainThreadStackNow() const;
     ChildProcess& Process() { return m_process; }
+
+    // The bytes the program has written so far, all its threads together (wchar of
+    // /proc/PID/io). Almost all of them go to the X server: the program writes no file of its
+    // own, and to its log only the odd warning.
+    std::uint64_t BytesWritten() const;
+    // The pixmap memory the X server holds for the program, in bytes, as xrestop shows it; none
+    // where the server has no X-Resource extension to tell.
+    std::optional<std::uint64_t> ServerPixmapBytes();
+    // Waits until the program has written all it had to write: a ping to its control window,
+    // answered, after which its count of bytes written moves by no more than the next ping's
+    // answer takes. Each answer comes after all the events before the ping, and the work that
+    // they left queued (a paint, a flush) gets its turn while the next ping travels.
+    testing::AssertionResult WaitUntilIdle();
 
     // The program's top-level windows, topmost first, mapped or not. Under a window manager
     // they are in the order of the frames that hold them.

@@ -9,9 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <stdexcept>
 #include <string_view>
 #include <xcb/composite.h>
+#include <xcb/res.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -302,6 +304,50 @@ void X11Display::SendClientMessage(std::uint32_t to, std::uint32_t window, std::
     event.data.data32[3] = data3;
     xcb_send_event(m_connection, 0, to, eventMask, reinterpret_cast<const char*>(&event));
     xcb_flush(m_connection);
+}
+
+std::optional<std::uint64_t> X11Display::PixmapBytesOfClient(std::uint32_t window) {
+    const xcb_query_extension_reply_t* resources =
+        xcb_get_extension_data(m_connection, &xcb_res_id);
+    if (resources == nullptr || resources->present == 0)
+        return std::nullopt;
+    // The request names the client by any id of its own: the window's serves as well as the
+    // resource base that xrestop finds among all clients.
+    auto reply = Own(xcb_res_query_client_pixmap_bytes_reply(
+        m_connection, xcb_res_query_client_pixmap_bytes(m_connection, window), nullptr));
+    if (!reply)
+        throw std::runtime_error("no client owns window " + std::to_string(window));
+    return std::uint64_t{reply->bytes_overflow} << 32 | reply->bytes;
+}
+
+bool X11Display::PingRoundTrip(std::uint32_t window, std::chrono::milliseconds limit) {
+    if (m_atomPing == 0) {
+        m_atomPing = Atom("_NET_WM_PING");
+        // The answer goes to the root window, for the clients that listen to its structure.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+    }
+    const std::uint32_t ping = ++m_pings;
+    SendClientMessage(window, window, Atom("WM_PROTOCOLS"), XCB_EVENT_MASK_NO_EVENT, m_atomPing,
+                      ping, window);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+            const auto owned = Own(event);
+            if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+                continue;
+            const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            if (answer->data.data32[0] == m_atomPing && answer->data.data32[1] == ping &&
+                answer->data.data32[2] == window)
+                return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || xcb_connection_has_error(m_connection) != 0)
+            return false;
+        pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(left.count()) + 1);
+    }
 }
 
 void X11Display::RequestActivation(std::uint32_t window) {

@@ -3,6 +3,7 @@
 #include "DisplayAddress.h"
 #include "ScreenImage.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -107,6 +108,15 @@ public:
     // own picture also where another window covers it.
     void KeepWindowPictures();
 
+    // The memory the X server holds in pixmaps for the client that made the window, in bytes,
+    // as xrestop shows it (X-Resource): its own pixmaps and those its windows use as backgrounds,
+    // each shared one in part. None where the server has no X-Resource extension.
+    std::optional<std::uint64_t> PixmapBytesOfClient(std::uint32_t window);
+    // Sends the client that made the window a ping (_NET_WM_PING), as a window manager does, and
+    // waits for its answer: the client has then handled every event the server sent it before
+    // the ping. False when no answer came within the limit.
+    bool PingRoundTrip(std::uint32_t window, std::chrono::milliseconds limit);
+
     // A left click as the X server's test extension gives it, without a process per click:
     // for measurements, where starting xdotool would be most of the time measured.
     void Click(int x, int y);
@@ -162,6 +172,8 @@ private:
     std::uint32_t m_atomSkipPager = 0;
     std::uint32_t m_atomFrameExtents = 0;
     std::uint32_t m_atomWmCheck = 0;
+    std::uint32_t m_atomPing = 0; // _NET_WM_PING, once the first ping has been sent
+    std::uint32_t m_pings = 0;    // tells each ping's answer from the ones before
     std::uint32_t Atom(const char* name);
     std::uint32_t WindowProperty(std::uint32_t window, std::uint32_t atom);
     void SendClientMessage(std::uint32_t to, std::uint32_t window, std::uint32_t type,

@@ -15,6 +15,10 @@
 //   - memory: VmRSS growth over many presses, and from the 50th to the 500th message box (the
 //     grid file held under another process's lock, so that each press shows the
 //     sharing-violation box, which OK closes);
+//   - what a press costs the X server: the bytes Vestrel writes per press (its /proc/PID/io, almost
+//     all of it to the X server), median, and the pixmap memory the server holds for Vestrel after
+//     the presses (X-Resource, as xrestop shows it; n/a where the server lacks the extension),
+//     both in kB of 1024 bytes. Each press changes every tile's picture (all a, then all b);
 //   - the accessibility bridge: Vestrel's cold start with the bridge switched on
 //     (QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1) against the starts with it off, taken in the same
 //     turns. The bridge only starts on a session bus: run the benchmark in dbus-run-session.
@@ -47,6 +51,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -225,6 +230,8 @@ struct Measures {
     int staleFirstToolRepaints = 0, unshownFirstToolRepaints = 0;
     long rssGrowth = 0;
     long boxRssGrowth = 0;
+    std::vector<double> pressKilobytes;       // written by Vestrel, per timed press
+    std::optional<std::uint64_t> pixmapBytes; // in the server for Vestrel after the presses
 };
 
 class DesktopBench {
@@ -402,14 +409,25 @@ public:
         const XWindowState control = StartBoardShown(program, board);
         // The first press loads the letters for the first time: not timed, but it may be stale.
         Press(board, control, m);
-        for (int i = 0; i < presses; ++i)
+        // A press's bytes are counted from the end of the press before, so that what it writes
+        // after its board shows counts for the next one, and nothing is left out.
+        std::uint64_t written = program.BytesWritten();
+        for (int i = 0; i < presses; ++i) {
             m.presses.push_back(Press(board, control, m));
+            const std::uint64_t now = program.BytesWritten();
+            m.pressKilobytes.push_back(static_cast<double>(now - written) / 1024);
+            written = now;
+        }
         const long before = RssKilobytes(program.Pid());
         for (int i = 0; i < rssPresses; ++i)
             Press(board, control, m);
         if (rssPresses > 0)
             m.rssGrowth = RssKilobytes(program.Pid()) - before;
         m.pressCount += 1 + presses + rssPresses;
+        const testing::AssertionResult idle = program.WaitUntilIdle();
+        Require(idle,
+                std::string("Vestrel did not come to rest after the presses: ") + idle.message());
+        m.pixmapBytes = program.ServerPixmapBytes();
     }
 
     void MeasureMessageBoxes(Measures& m) {
@@ -603,12 +621,15 @@ void PrintRow(const Run& run) {
     const double bare = Median(m.bareStarts);
     const double press = Median(m.presses);
     const double repaint = Median(m.repaints.times);
+    const std::string pixmaps =
+        m.pixmapBytes ? std::to_string((*m.pixmapBytes + 512) / 1024) : std::string("n/a");
     PrintRowStart(run);
     std::printf("| %6.1f | %6.1f | %4d (%d) / %-4d | %6.1f | %4d (%d) / %-4d | %4.2f | %6.0f "
-                "| %6.0f | %4.2f | %6.0f | %4.2f | %6ld | %6ld |\n",
+                "| %6.0f | %4.2f | %6.0f | %4.2f | %6ld | %6ld | %7.1f | %6s |\n",
                 press, Max(m.presses), m.stale, m.unshown, m.pressCount, repaint, m.repaints.stale,
                 m.repaints.unshown, m.repaints.count, press / repaint, vestrel, board,
-                vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth);
+                vestrel / board, bare, vestrel / bare, m.rssGrowth, m.boxRssGrowth,
+                Median(m.pressKilobytes), pixmaps.c_str());
     std::fflush(stdout);
 }
 
@@ -772,8 +793,8 @@ int main(int argc, char** argv) {
     std::printf("| desktop          | scale | press ms median | max | stale presses | 43 Qt "
                 "windows' repaint ms median | stale repaints | press / repaint | start ms: "
                 "Vestrel | 43 Qt windows | ratio | 1 Qt window | ratio | RSS growth kB: presses "
-                "| boxes |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+                "| boxes | kB written per press | server pixmaps kB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     std::vector<Run> runs;
     bool keepLogs = false;
     for (DesktopKind kind : kinds) {
