@@ -233,10 +233,14 @@ testing::AssertionResult DisplayTest::WaitForFocusOnTile(int k) {
 }
 
 void DisplayTest::RequestClose(const XWindowState& window) {
-    if (Desktop().Kind() == DesktopKind::Sway)
+    if (Desktop().Kind() == DesktopKind::Sway) {
+        // sway takes a window in some time after X has mapped it, and a command for a window it
+        // has not taken yet matches nothing; a busy machine showed that gap.
+        const std::string criteria = "[id=" + std::to_string(window.id) + "] ";
+        WaitUntil([&] { return Desktop().SwayCommand(criteria + "nop"); }, kPatience);
         // As a close request to a window that has gone meanwhile does nothing elsewhere.
-        Desktop().SwayCommand("[id=" + std::to_string(window.id) + "] kill");
-    else if (Desktop().HasWindowManager())
+        Desktop().SwayCommand(criteria + "kill");
+    } else if (Desktop().HasWindowManager())
         Display().RequestClose(window.id);
     else
         Display().SendDeleteWindow(window.id);
