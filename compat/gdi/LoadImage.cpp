@@ -1,6 +1,7 @@
 #include "LoadImage.h"
 
 #include "BitmapLoader.h"
+#include "DecodedPictures.h"
 #include "DibImage.h"
 #include "ScaledPictures.h"
 
@@ -9,7 +10,8 @@
 namespace {
 
 HANDLE LoadDib(const std::string& path) {
-    BitmapLoadResult loaded = LoadBitmapFile(path);
+    static DecodedPictures decoded;
+    BitmapLoadResult loaded = decoded.Load(path);
     if (!loaded.image)
         return nullptr;
     // Memory running out is a failed load, as it is while decoding.
