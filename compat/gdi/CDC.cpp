@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,7 +137,7 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject) {
         return nullptr;
     HGDIOBJ previous = m_context.selected;
     m_context.selected = hObject;
-    m_context.surface = &dib->image();
+    m_context.surface = &dib->pixels();
     return previous;
 }
 
@@ -147,18 +148,30 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
         return FALSE;
     if (nWidth <= 0 || nHeight <= 0 || nSrcWidth <= 0 || nSrcHeight <= 0)
         return FALSE;
-    const PixelImage& src = *pSrcDC->m_context.surface;
+    const SharedPixels& source = *pSrcDC->m_context.surface;
+    const PixelImage& src = *source;
     const SourceRect from{xSrc, ySrc, nSrcWidth, nSrcHeight};
     const SurfaceRect to{SurfaceEdge(x), SurfaceEdge(y), SurfaceEdge(x + nWidth),
                          SurfaceEdge(y + nHeight)};
     const double scale = m_context.scale;
     if (scale == std::floor(scale) || nSrcWidth > nWidth || nSrcHeight > nHeight) {
-        CopyNearest(*m_context.surface, to, src, from);
+        // A whole picture of the surface's size over all of it is that picture, pixel for pixel
+        // (every picture the layer holds is opaque): the surface shows its pixels, uncopied. So
+        // the tiles of a press share the few pictures they show.
+        const PixelImage& dst = **m_context.surface;
+        if (from.x == 0 && from.y == 0 && from.width == src.width && from.height == src.height &&
+            to.left == 0 && to.top == 0 && to.right == dst.width && to.bottom == dst.height &&
+            src.width == dst.width && src.height == dst.height) {
+            m_context.surface->Share(source);
+            m_context.eraseTo.reset();
+            return TRUE;
+        }
+        CopyNearest(DrawingSurface(), to, src, from);
         return TRUE;
     }
     PixelImage drawing(nWidth, nHeight);
     CopyNearest(drawing, SurfaceRect{0, 0, nWidth, nHeight}, src, from);
-    EnlargeSmoothly(*m_context.surface, to, drawing);
+    EnlargeSmoothly(DrawingSurface(), to, drawing);
     return TRUE;
 }
 
@@ -170,7 +183,7 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
     const PixelImage* icon = hIcon->ImageForSize(size);
     if (icon == nullptr || icon->empty() || size <= 0)
         return FALSE;
-    PixelImage& dst = *m_context.surface;
+    PixelImage& dst = DrawingSurface();
     for (int iy = 0; iy < size; ++iy)
         for (int ix = 0; ix < size; ++ix) {
             const int dx = left + ix, dy = top + iy;
@@ -192,12 +205,21 @@ BOOL CDC::DrawIcon(int x, int y, HICON hIcon) {
 void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
     if (m_hDC == nullptr || m_context.surface == nullptr)
         return;
-    PixelImage& dst = *m_context.surface;
+    PixelImage& dst = DrawingSurface();
     const int bottom = std::min(SurfaceEdge(rect.bottom), dst.height);
     const int right = std::min(SurfaceEdge(rect.right), dst.width);
     for (int y = std::max(SurfaceEdge(rect.top), 0); y < bottom; ++y)
         for (int x = std::max(SurfaceEdge(rect.left), 0); x < right; ++x)
             dst.at(x, y) = colour | 0xFF000000u;
+}
+
+PixelImage& CDC::DrawingSurface() {
+    if (const std::optional<std::uint32_t> colour = std::exchange(m_context.eraseTo, std::nullopt)) {
+        // Erased all over: pixels of its own, not a copy of the shared ones it covers.
+        const PixelImage& shown = **m_context.surface;
+        *m_context.surface = SharedPixels(PixelImage(shown.width, shown.height, *colour));
+    }
+    return m_context.surface->Writable();
 }
 
 int CDC::SurfaceEdge(int v) const {

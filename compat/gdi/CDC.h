@@ -1,17 +1,23 @@
 #pragma once
 
 #include "CRect.h"
-#include "PixelImage.h"
+#include "SharedPixels.h"
 #include "WinTypes.h"
+
+#include <cstdint>
+#include <optional>
 
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
 
 struct DeviceContext {
-    PixelImage* surface = nullptr; // what drawing writes to: a window's client or a bitmap
+    SharedPixels* surface = nullptr; // what drawing writes to: a window's client or a bitmap
     HGDIOBJ selected = nullptr;
     // The surface's pixels per drawing unit: a window on a scaled screen is painted at the
     // screen's pixels while the program draws in those of a 96-DPI screen.
     double scale = 1;
+    // The background colour a paint erases to before anything is drawn. The erase waits for the
+    // first drawing; one that covers the whole surface leaves nothing to erase.
+    std::optional<std::uint32_t> eraseTo;
 };
 using HDC = DeviceContext*;
 
@@ -42,6 +48,8 @@ public:
     void FillSolidRect(const CRect& rect, COLORREF colour);
 
 protected:
+    // The surface's own pixels to draw on, erased first where a paint asked for that.
+    PixelImage& DrawingSurface();
     // An edge in drawing units, on the surface: each edge from its own unscaled place, so that
     // neighbouring rectangles meet at every scale.
     int SurfaceEdge(int v) const;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "BitmapLoader.h"
+#include "SharedPixels.h"
 
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -14,13 +16,20 @@
 // change of its times changes one of them. Only a file whose times are some seconds old is
 // kept: the clock that stamps a file ticks coarsely (milliseconds, or whole seconds on some
 // network file systems), so a file written twice within one tick keeps its times.
+// Every load of an unchanged file gives the same pixels, shared, not a copy.
+struct DecodedPicture {
+    std::optional<SharedPixels> pixels; // none on failure
+    int bitsPerPixel = 0;
+    std::string error; // why it failed; empty on success
+};
+
 class DecodedPictures {
 public:
     using Clock = time_t (*)();
     explicit DecodedPictures(Clock now = [] { return std::time(nullptr); }) : m_now(now) {}
 
     // The picture in the file, decoded now or as decoded before from the same unchanged file.
-    BitmapLoadResult Load(const std::string& path);
+    DecodedPicture Load(const std::string& path);
 
 private:
     struct FileState {
@@ -33,7 +42,7 @@ private:
     };
     struct Decoded {
         FileState file;
-        PixelImage image;
+        SharedPixels pixels;
         int bitsPerPixel = 0;
     };
 

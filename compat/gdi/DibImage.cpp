@@ -7,12 +7,15 @@ std::atomic<long> g_liveDibs{0};
 }
 
 DibImage::DibImage(PixelImage image, int bitsPerPixel)
-    : m_image(std::move(image)), m_bitsPerPixel(bitsPerPixel) {
+    : DibImage(SharedPixels(std::move(image)), bitsPerPixel) {}
+
+DibImage::DibImage(SharedPixels pixels, int bitsPerPixel)
+    : m_pixels(std::move(pixels)), m_bitsPerPixel(bitsPerPixel) {
     ++g_liveDibs;
 }
 
 DibImage::DibImage(const DibImage& other)
-    : GdiObjectData(other), m_image(other.m_image), m_bitsPerPixel(other.m_bitsPerPixel) {
+    : GdiObjectData(other), m_pixels(other.m_pixels), m_bitsPerPixel(other.m_bitsPerPixel) {
     ++g_liveDibs;
 }
 

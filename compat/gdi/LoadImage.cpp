@@ -11,12 +11,12 @@ namespace {
 
 HANDLE LoadDib(const std::string& path) {
     static DecodedPictures decoded;
-    BitmapLoadResult loaded = decoded.Load(path);
-    if (!loaded.image)
+    DecodedPicture loaded = decoded.Load(path);
+    if (!loaded.pixels)
         return nullptr;
     // Memory running out is a failed load, as it is while decoding.
     try {
-        return new DibImage(std::move(*loaded.image), loaded.bitsPerPixel);
+        return new DibImage(std::move(*loaded.pixels), loaded.bitsPerPixel);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

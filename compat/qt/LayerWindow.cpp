@@ -45,12 +45,13 @@ void LayerWindow::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     // Shown before the layer has delivered its first paint: the dialog face, not leftovers.
-    if (r->surface.empty()) {
+    const PixelImage& surface = *r->surface;
+    if (surface.empty()) {
         painter.fillRect(rect(), QColor::fromRgb(kDialogFaceColour));
         return;
     }
-    QImage image(reinterpret_cast<const uchar*>(r->surface.pixels.data()), r->surface.width,
-                 r->surface.height, r->surface.width * 4, QImage::Format_RGB32);
+    QImage image(reinterpret_cast<const uchar*>(surface.pixels.data()), surface.width,
+                 surface.height, surface.width * 4, QImage::Format_RGB32);
     // The surface is painted at the screen's pixels and shown pixel for pixel. One painted for
     // another scale (the window went to another screen) is shown scaled, smoothly, until the
     // layer has painted it anew for this one.
@@ -70,13 +71,13 @@ void LayerWindow::ShowSurface() {
     if (r == nullptr)
         return;
     if (m_pictures == nullptr) {
-        if (r->surface != m_shownSurface) {
-            m_shownSurface = r->surface;
+        if (*r->surface != m_shownSurface) {
+            m_shownSurface = *r->surface;
             update();
         }
         return;
     }
-    if (r->surface.empty() || (m_picture != nullptr && m_picture->Shows(r->surface)))
+    if (r->surface->empty() || (m_picture != nullptr && m_picture->Shows(r->surface)))
         return;
     m_pictures->Retire(std::exchange(m_picture, m_pictures->PictureOf(r->surface)));
     // A window not made yet takes its picture as it is made (event()), where it is placed.

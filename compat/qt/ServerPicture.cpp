@@ -3,10 +3,11 @@
 #include <algorithm>
 
 ServerPicture::ServerPicture(xcb_connection_t* connection, xcb_drawable_t screenRoot,
-                             std::uint8_t depth, PixelImage pixels)
-    : m_connection(connection), m_pixmap(xcb_generate_id(connection)), m_pixels(std::move(pixels)) {
-    const auto width = static_cast<std::uint16_t>(m_pixels.width);
-    const auto height = static_cast<std::uint16_t>(m_pixels.height);
+                             std::uint8_t depth, const SharedPixels& pixels)
+    : m_connection(connection), m_pixmap(xcb_generate_id(connection)), m_pixels(pixels) {
+    const PixelImage& image = *m_pixels;
+    const auto width = static_cast<std::uint16_t>(image.width);
+    const auto height = static_cast<std::uint16_t>(image.height);
     xcb_create_pixmap(m_connection, depth, m_pixmap, screenRoot, width, height);
     const xcb_gcontext_t gc = xcb_generate_id(m_connection);
     xcb_create_gc(m_connection, gc, m_pixmap, 0, nullptr);
@@ -23,7 +24,7 @@ ServerPicture::ServerPicture(xcb_connection_t* connection, xcb_drawable_t screen
                       static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, depth,
                       static_cast<std::uint32_t>(rowBytes * static_cast<std::size_t>(rows)),
                       reinterpret_cast<const std::uint8_t*>(
-                          &m_pixels.pixels[static_cast<std::size_t>(top) * width]));
+                          &image.pixels[static_cast<std::size_t>(top) * width]));
     }
     xcb_free_gc(m_connection, gc);
 }

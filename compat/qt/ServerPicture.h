@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PixelImage.h"
+#include "SharedPixels.h"
 
 #include <xcb/xcb.h>
 
@@ -13,16 +13,22 @@ public:
     // The layer's opaque 0xFFRRGGBB pixels go as they are: that is a 24- or 32-bit TrueColor
     // pixmap's layout wherever ServerPictures offers the server pictures.
     ServerPicture(xcb_connection_t* connection, xcb_drawable_t screenRoot, std::uint8_t depth,
-                  PixelImage pixels);
+                  const SharedPixels& pixels);
     ServerPicture(const ServerPicture&) = delete;
     ServerPicture& operator=(const ServerPicture&) = delete;
     ~ServerPicture();
 
     xcb_pixmap_t Pixmap() const { return m_pixmap; }
-    bool Shows(const PixelImage& pixels) const { return pixels == m_pixels; }
+    // Whether these pixels are the picture: the very pixels it was made from (a tile showing a
+    // picture shares its pixels), or equal ones.
+    bool Shows(const SharedPixels& pixels) const {
+        return pixels.SameAs(m_pixels) || *pixels == *m_pixels;
+    }
+    // The pixels it was made from, kept shared, not copied.
+    const SharedPixels& Pixels() const { return m_pixels; }
 
 private:
     xcb_connection_t* m_connection;
     xcb_pixmap_t m_pixmap;
-    PixelImage m_pixels;
+    SharedPixels m_pixels;
 };

@@ -54,8 +54,11 @@ std::unique_ptr<ServerPictures> ServerPictures::IfServerTakesPixels() {
 ServerPictures::ServerPictures(xcb_connection_t* connection, xcb_window_t root, std::uint8_t depth)
     : m_connection(connection), m_root(root), m_depth(depth) {}
 
-std::shared_ptr<const ServerPicture> ServerPictures::PictureOf(const PixelImage& pixels) {
-    const std::size_t hash = HashOf(pixels);
+std::shared_ptr<const ServerPicture> ServerPictures::PictureOf(const SharedPixels& pixels) {
+    if (const auto same = m_byPixels.find(&*pixels); same != m_byPixels.end())
+        if (std::shared_ptr<const ServerPicture> shown = same->second.lock())
+            return shown;
+    const std::size_t hash = HashOf(*pixels);
     auto [first, last] = m_shown.equal_range(hash);
     for (auto it = first; it != last;) {
         if (std::shared_ptr<const ServerPicture> shown = it->second.lock()) {
@@ -71,8 +74,11 @@ std::shared_ptr<const ServerPicture> ServerPictures::PictureOf(const PixelImage&
     std::shared_ptr<const ServerPicture> made(
         new ServerPicture(m_connection, m_root, m_depth, pixels));
     m_shown.emplace(hash, made);
+    m_byPixels[&*pixels] = made;
     if (m_shown.size() > m_sweepAt) {
-        std::erase_if(m_shown, [](const auto& entry) { return entry.second.expired(); });
+        const auto gone = [](const auto& entry) { return entry.second.expired(); };
+        std::erase_if(m_shown, gone);
+        std::erase_if(m_byPixels, gone);
         m_sweepAt = std::max<std::size_t>(128, 2 * m_shown.size());
     }
     return made;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -164,7 +165,7 @@ void WindowSystem::TakeRect(WindowRecord& r, const CRect& rect) {
     const bool resized = rect.Width() != r.rect.Width() || rect.Height() != r.rect.Height();
     r.rect = rect;
     if (resized) {
-        r.surface = PixelImage{};
+        r.surface = SharedPixels{};
         Invalidate(&r, true);
     }
 }
@@ -174,8 +175,8 @@ void WindowSystem::SetDeviceScale(HWND hWnd, double scale) {
     if (r == nullptr || r->deviceScale == scale)
         return;
     r->deviceScale = scale;
-    if (!r->surface.empty()) {
-        r->surface = PixelImage{};
+    if (!r->surface->empty()) {
+        r->surface = SharedPixels{};
         Invalidate(r, true);
     }
 }
@@ -393,30 +394,27 @@ void WindowSystem::Invalidate(HWND hWnd, bool erase) {
     r->erase = r->erase || erase;
 }
 
-PixelImage& WindowSystem::BeginPaint(HWND hWnd) {
+SharedPixels& WindowSystem::BeginPaint(HWND hWnd, bool& erase) {
     WindowRecord* r = Record(hWnd);
     r->invalid = false;
-    if (r->erase) {
-        EraseSurface(hWnd);
-        r->erase = false;
-    }
+    erase = std::exchange(r->erase, false);
     return SurfaceOf(*r);
 }
 
 // Surfaces are made when first painted, at the size the window has then: a tile is created at
 // its template's size and placed at 60 x 60 before it ever paints, and making 42 surfaces of
 // the template's size only to drop them slows the start down noticeably.
-PixelImage& WindowSystem::SurfaceOf(WindowRecord& r) {
+SharedPixels& WindowSystem::SurfaceOf(WindowRecord& r) {
     const int width = std::max(0, static_cast<int>(std::lround(r.rect.Width() * r.deviceScale)));
     const int height = std::max(0, static_cast<int>(std::lround(r.rect.Height() * r.deviceScale)));
-    if (r.surface.width != width || r.surface.height != height)
-        r.surface.resize(width, height, kDialogFaceColour);
+    if (r.surface->width != width || r.surface->height != height)
+        r.surface = SharedPixels(PixelImage(width, height, kDialogFaceColour));
     return r.surface;
 }
 
 void WindowSystem::EraseSurface(HWND hWnd) {
     if (WindowRecord* r = Record(hWnd))
-        SurfaceOf(*r).fill(kDialogFaceColour);
+        SurfaceOf(*r).Writable().fill(kDialogFaceColour);
 }
 
 void WindowSystem::EndPaint(HWND hWnd) {
@@ -446,7 +444,10 @@ bool WindowSystem::PaintOne() {
         Send(hWnd, WM_PAINT, 0, 0);
         // A handler that did not paint still leaves the window valid, as the default would.
         if (WindowRecord* after = Record(hWnd); after != nullptr && after->invalid) {
-            BeginPaint(hWnd);
+            bool erase = false;
+            BeginPaint(hWnd, erase);
+            if (erase)
+                EraseSurface(hWnd);
             EndPaint(hWnd);
         }
         return true;

@@ -3,7 +3,7 @@
 #include "CMenu.h"
 #include "CRect.h"
 #include "CString.h"
-#include "PixelImage.h"
+#include "SharedPixels.h"
 #include "WinTypes.h"
 
 #include <deque>
@@ -42,7 +42,7 @@ struct WindowRecord {
     bool modal = false; // a dialog run by DoModal, which disables its owner while it is open
     bool invalid = false;
     bool erase = false;
-    PixelImage surface; // the client area as last painted; empty until the first paint
+    SharedPixels surface; // the client area as last painted; empty until the first paint
     // The screen's pixels per pixel of rect where the window is shown: the surface is painted at
     // the screen's pixels, so that a scaled screen shows a picture made for its scale sharply.
     double deviceScale = 1;
@@ -89,8 +89,9 @@ public:
     void SetFocus(HWND hWnd);
     HWND FocusWindow() const { return m_focus; }
     void Invalidate(HWND hWnd, bool erase);
-    // Ends painting: the surface is valid and, when asked, erased to the face colour.
-    PixelImage& BeginPaint(HWND hWnd);
+    // Begins painting: the window is valid again. Gives the surface to paint on and whether the
+    // paint is to erase it to the face colour first.
+    SharedPixels& BeginPaint(HWND hWnd, bool& erase);
     void EraseSurface(HWND hWnd);
     void EndPaint(HWND hWnd);
     WindowRecord* Record(HWND hWnd) const;
@@ -133,7 +134,7 @@ private:
     HWND ActivationTarget(HWND hWnd) const;
     // Makes top (null: none) the active window, with the activation messages.
     void ChangeActive(HWND top);
-    PixelImage& SurfaceOf(WindowRecord& r);
+    SharedPixels& SurfaceOf(WindowRecord& r);
     bool PaintOne();
 
     std::vector<std::unique_ptr<WindowRecord>> m_records;

@@ -121,12 +121,12 @@ TEST_F(ControlWindowTest, EveryTileShowsTheStartPictureStretchedRightSideUp) {
             if (w == ControlWindow())
                 continue;
             SCOPED_TRACE(screen.NameOf(w));
-            ASSERT_EQ(w->surface.width, 60);
-            ASSERT_EQ(w->surface.height, 60);
-            EXPECT_EQ(w->surface.at(0, 0), kTop);
-            EXPECT_EQ(w->surface.at(59, 29), kTop);
-            EXPECT_EQ(w->surface.at(0, 30), kBottom);
-            EXPECT_EQ(w->surface.at(59, 59), kBottom);
+            ASSERT_EQ(w->surface->width, 60);
+            ASSERT_EQ(w->surface->height, 60);
+            EXPECT_EQ(w->surface->at(0, 0), kTop);
+            EXPECT_EQ(w->surface->at(59, 29), kTop);
+            EXPECT_EQ(w->surface->at(0, 30), kBottom);
+            EXPECT_EQ(w->surface->at(59, 59), kBottom);
         }
     });
     app.InitInstance();
@@ -137,7 +137,7 @@ TEST_F(ControlWindowTest, WithoutAStartPictureTheTilesShowTheirBareFaceAndNoMess
     std::filesystem::remove(folder.path() / "StartN.bmp");
     screen.script.push_back([&] {
         for (HWND w : WindowSystem::Instance().TopLevelWindows())
-            EXPECT_TRUE(std::all_of(w->surface.pixels.begin(), w->surface.pixels.end(),
+            EXPECT_TRUE(std::all_of(w->surface->pixels.begin(), w->surface->pixels.end(),
                                     [](std::uint32_t p) { return p == kDialogFaceColour; }));
     });
     app.InitInstance();

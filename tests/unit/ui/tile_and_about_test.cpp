@@ -20,7 +20,7 @@ constexpr std::uint32_t kStartColour = 0xFF336699u;
 
 // The tile's whole surface shows the one colour.
 testing::AssertionResult ShowsOnly(const CWnd& tile, std::uint32_t colour) {
-    const PixelImage& surface = tile.m_hWnd->surface;
+    const PixelImage& surface = *tile.m_hWnd->surface;
     if (surface.width != 60 || surface.height != 60)
         return testing::AssertionFailure()
                << "the surface is " << surface.width << " x " << surface.height;

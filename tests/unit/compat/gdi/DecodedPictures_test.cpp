@@ -1,4 +1,6 @@
+#include "CDC.h"
 #include "DecodedPictures.h"
+#include "DibImage.h"
 
 #include "support/BmpWriter.h"
 #include "support/ScratchFolder.h"
@@ -67,21 +69,43 @@ TEST_F(DecodedPicturesTest, APictureFileChangedSinceItsLastLoadIsReadAgain) {
         DecodedPictures pictures([] { return std::time(nullptr) + 3600; });
         WriteBytesToFile("A_buk.bmp", MakeSolidBmp(2, 2, kColourBefore));
         for (int load = 0; load < 2; ++load) {
-            const BitmapLoadResult before = pictures.Load("A_buk.bmp");
-            ASSERT_TRUE(before.image) << before.error;
-            EXPECT_EQ(before.image->at(1, 1), 0xFF000000u | kColourBefore);
+            const DecodedPicture before = pictures.Load("A_buk.bmp");
+            ASSERT_TRUE(before.pixels) << before.error;
+            EXPECT_EQ((*before.pixels)->at(1, 1), 0xFF000000u | kColourBefore);
             EXPECT_EQ(before.bitsPerPixel, 24);
         }
         WaitForTheFileClockToPass("A_buk.bmp");
         change.change("A_buk.bmp");
-        const BitmapLoadResult after = pictures.Load("A_buk.bmp");
+        const DecodedPicture after = pictures.Load("A_buk.bmp");
         if (change.colourAfter == 0) {
-            EXPECT_FALSE(after.image);
+            EXPECT_FALSE(after.pixels);
             continue;
         }
-        ASSERT_TRUE(after.image) << after.error;
-        EXPECT_EQ(after.image->at(1, 1), 0xFF000000u | change.colourAfter);
+        ASSERT_TRUE(after.pixels) << after.error;
+        EXPECT_EQ((*after.pixels)->at(1, 1), 0xFF000000u | change.colourAfter);
     }
+}
+
+// A press loads the same pictures again and again: the loads of an unchanged file share one
+// decoded picture, and a program drawing on the bitmap of one load changes no other load.
+TEST_F(DecodedPicturesTest, LoadsOfAnUnchangedFileShareAPictureNoDrawingChanges) {
+    DecodedPictures pictures([] { return std::time(nullptr) + 3600; });
+    WriteBytesToFile("A_buk.bmp", MakeSolidBmp(2, 2, kColourBefore));
+    DecodedPicture first = pictures.Load("A_buk.bmp");
+    const DecodedPicture second = pictures.Load("A_buk.bmp");
+    ASSERT_TRUE(first.pixels && second.pixels);
+    EXPECT_TRUE(first.pixels->SameAs(*second.pixels)) << "the picture was decoded twice";
+
+    DibImage drawnOn(std::move(*first.pixels), 24);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&drawnOn);
+    dc.FillSolidRect(CRect(0, 0, 2, 2), kColourAfter);
+    EXPECT_EQ(drawnOn.image().at(1, 1), 0xFF000000u | kColourAfter);
+    EXPECT_EQ((*second.pixels)->at(1, 1), 0xFF000000u | kColourBefore);
+    const DecodedPicture third = pictures.Load("A_buk.bmp");
+    ASSERT_TRUE(third.pixels);
+    EXPECT_EQ((*third.pixels)->at(1, 1), 0xFF000000u | kColourBefore);
 }
 
 } // namespace

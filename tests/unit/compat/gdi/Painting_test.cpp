@@ -176,6 +176,35 @@ TEST(Painting, StretchWithoutASelectedPictureDrawsNothing) {
     EXPECT_EQ(memory.SelectObject(nullptr), nullptr);
 }
 
+// A tile showing a whole picture made for its size shares the picture's pixels; drawing on either
+// afterwards must leave the other as it was, or one tile's drawing would show on every tile and
+// in every later load of that picture.
+TEST(Painting, AWholePictureSharedWithTheSurfaceIsNeverChangedThroughIt) {
+    DibImage picture(Picture(4, 4, [](int x, int y) { return static_cast<std::uint32_t>(x * 16 + y); }),
+                     24);
+    DibImage surface(PixelImage(4, 4, kWhite), 32);
+    CDC target, memory;
+    target.CreateCompatibleDC(nullptr);
+    target.SelectObject(&surface);
+    memory.CreateCompatibleDC(&target);
+    memory.SelectObject(&picture);
+    ASSERT_TRUE(target.StretchBlt(0, 0, 4, 4, &memory, 0, 0, 4, 4, SRCCOPY));
+    EXPECT_TRUE(surface.pixels().SameAs(picture.pixels())) << "the picture was copied";
+
+    target.FillSolidRect(CRect(0, 0, 1, 1), 0xFF0000u);
+    EXPECT_EQ(surface.image().at(0, 0), 0xFFFF0000u);
+    EXPECT_EQ(picture.image().at(0, 0), 0xFF000000u) << "drawing on the surface changed the picture";
+
+    ASSERT_TRUE(target.StretchBlt(0, 0, 4, 4, &memory, 0, 0, 4, 4, SRCCOPY));
+    CDC onPicture;
+    onPicture.CreateCompatibleDC(nullptr);
+    onPicture.SelectObject(&picture);
+    onPicture.FillSolidRect(CRect(3, 3, 4, 4), 0x00FF00u);
+    EXPECT_EQ(picture.image().at(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(surface.image().at(3, 3), 0xFF000000u | (3 * 16 + 3))
+        << "drawing on the picture changed the surface";
+}
+
 TEST(DialogUnits, ConvertWithTheClassicDialogFontAndPlatformRounding) {
     struct Case {
         int du;

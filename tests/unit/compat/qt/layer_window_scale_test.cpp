@@ -26,9 +26,10 @@ TEST(LayerWindowScale, ASurfacePaintedForAnotherScaleIsShownScaledAndPaintedAnew
     WindowSystem& system = WindowSystem::Instance();
     HWND hWnd = system.Create(nullptr, initial);
     system.SetDeviceScale(hWnd, 2); // where it was shown before
-    system.BeginPaint(hWnd).fill(kPainted);
+    bool erase = false;
+    system.BeginPaint(hWnd, erase).Writable().fill(kPainted);
     system.EndPaint(hWnd);
-    ASSERT_EQ(hWnd->surface.width, 120);
+    ASSERT_EQ(hWnd->surface->width, 120);
 
     const QImage shown = [&] {
         LayerWindow window(hWnd, Qt::Window | Qt::FramelessWindowHint);
@@ -39,9 +40,9 @@ TEST(LayerWindowScale, ASurfacePaintedForAnotherScaleIsShownScaledAndPaintedAnew
     EXPECT_EQ(shown.pixel(0, 0), kPainted);
     EXPECT_EQ(shown.pixel(59, 59), kPainted);
     EXPECT_EQ(hWnd->deviceScale, 1.0);
-    EXPECT_TRUE(hWnd->surface.empty());
+    EXPECT_TRUE(hWnd->surface->empty());
     EXPECT_TRUE(hWnd->invalid) << "the layer is to paint it anew for this screen";
-    EXPECT_EQ(system.BeginPaint(hWnd).width, 60);
+    EXPECT_EQ(system.BeginPaint(hWnd, erase)->width, 60);
     system.Reset();
 }
 

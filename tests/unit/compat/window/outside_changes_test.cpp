@@ -24,7 +24,8 @@ HWND ShowTile(RecordingBackend& screen, const char* name, const CRect& square) {
     HWND hWnd = System().Create(nullptr, initial);
     screen.Label(hWnd, name);
     System().SetVisible(hWnd, true);
-    System().BeginPaint(hWnd);
+    bool erase = false;
+    System().BeginPaint(hWnd, erase);
     System().EndPaint(hWnd);
     return hWnd;
 }
