@@ -41,8 +41,9 @@ DecodedPicture DecodedPictures::Load(const std::string& path) {
     const FileState file{status.st_dev, status.st_ino, status.st_size, status.st_mtim,
                          status.st_ctim};
     if (auto kept = m_pictures.find(path); kept != m_pictures.end() && kept->second.file == file)
-        return {kept->second.pixels, kept->second.bitsPerPixel, {}};
+        return {kept->second.pixels, kept->second.bitsPerPixel, {}, status.st_mtim};
     DecodedPicture loaded = Decode(path);
+    loaded.modified = status.st_mtim;
     const time_t newest = std::max(status.st_mtim.tv_sec, status.st_ctim.tv_sec);
     if (loaded.pixels && m_now() - newest >= kSettledSeconds)
         m_pictures[path] = Decoded{file, *loaded.pixels, loaded.bitsPerPixel};

@@ -20,7 +20,8 @@
 struct DecodedPicture {
     std::optional<SharedPixels> pixels; // none on failure
     int bitsPerPixel = 0;
-    std::string error; // why it failed; empty on success
+    std::string error;   // why it failed; empty on success
+    timespec modified{}; // the file's modification time as it was read
 };
 
 class DecodedPictures {

@@ -6,13 +6,19 @@
 #include "ScaledPictures.h"
 
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
-HANDLE LoadDib(const std::string& path) {
+bool OlderThan(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The picture in the file, unless its file is older than the given time.
+HANDLE LoadDib(const std::string& path, const timespec* notOlderThan = nullptr) {
     static DecodedPictures decoded;
     DecodedPicture loaded = decoded.Load(path);
-    if (!loaded.pixels)
+    if (!loaded.pixels || (notOlderThan != nullptr && OlderThan(loaded.modified, *notOlderThan)))
         return nullptr;
     // Memory running out is a failed load, as it is while decoding.
     try {
@@ -32,9 +38,13 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT fuLoad
         (fuLoad & LR_LOADFROMFILE) == 0 || (fuLoad & ~kOfferedFlags) != 0)
         return nullptr;
     // On a scaled screen a picture made for the scale shows sharper than the picture enlarged;
-    // one that does not load leaves the picture itself to load.
-    for (const std::string& scaled : PicturesMadeForScale(name, PictureScale()))
-        if (HANDLE hImage = LoadDib(scaled))
-            return hImage;
+    // one that does not load leaves the picture itself to load. A missing picture fails to load at
+    // every scale.
+    const std::vector<std::string> scaled = ScaledPictureNames(name, PictureScale());
+    struct stat picture {};
+    if (!scaled.empty() && ::stat(name, &picture) == 0)
+        for (const std::string& candidate : scaled)
+            if (HANDLE hImage = LoadDib(candidate, &picture.st_mtim))
+                return hImage;
     return LoadDib(name);
 }

@@ -1,8 +1,6 @@
 #include "ScaledPictures.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -30,21 +28,12 @@ std::string ScaledPictureName(const std::string& name, double scale) {
     return name.substr(0, at) + suffix + name.substr(at);
 }
 
-std::vector<std::string> PicturesMadeForScale(const std::string& name, double scale) {
-    std::vector<std::string> candidates;
+std::vector<std::string> ScaledPictureNames(const std::string& name, double scale) {
+    std::vector<std::string> names;
     if (scale <= 1 + kScaleTolerance)
-        return candidates;
-    std::error_code error;
-    const auto pictureTime = std::filesystem::last_write_time(name, error);
-    if (error)
-        return candidates;
-    for (const double offered : kPictureScales) {
-        if (offered < scale - kScaleTolerance)
-            continue;
-        std::string scaled = ScaledPictureName(name, offered);
-        const auto scaledTime = std::filesystem::last_write_time(scaled, error);
-        if (!error && scaledTime >= pictureTime)
-            candidates.push_back(std::move(scaled));
-    }
-    return candidates;
+        return names;
+    for (const double offered : kPictureScales)
+        if (offered >= scale - kScaleTolerance)
+            names.push_back(ScaledPictureName(name, offered));
+    return names;
 }

@@ -15,9 +15,9 @@ double PictureScale();
 // The name of the picture made for that scale: the scale before the name's extension.
 std::string ScaledPictureName(const std::string& name, double scale);
 
-// The files that may stand in for a picture on a screen of that scale, best first: the one made
-// for that scale, then those made for larger scales, which shrink well. Each only where it
-// exists and is not older than the picture itself, so that a picture a user puts in the folder
-// takes over from those made for the one it replaces. None at a scale of 1 or less, nor where
-// the picture itself is missing: a missing picture fails to load at every scale.
-std::vector<std::string> PicturesMadeForScale(const std::string& name, double scale);
+// The pictures that may stand in for a picture on a screen of that scale, best first: the one
+// made for that scale, then those made for larger scales, which shrink well. None at a scale of 1
+// or less. Each stands in only where it loads and is not older than the picture itself, so that a
+// picture a user puts in the folder takes over from those made for the one it replaces; the
+// loader sees that as it loads them, a file at a time, the first that does ending the search.
+std::vector<std::string> ScaledPictureNames(const std::string& name, double scale);
