@@ -14,7 +14,8 @@ struct BITMAP {
 
 class CBitmap : public CGdiObject {
 public:
-    // The header of the bitmap held; 0 and the record untouched when none is held.
+    // The header of the bitmap held; 0 and the record untouched when none is held. Its bmBits
+    // are for reading only: bitmaps loaded from one unchanged file share their pixels.
     int GetBitmap(BITMAP* pBitMap) const;
     HBITMAP GetBitmapHandle() const;
     operator HBITMAP() const { return GetBitmapHandle(); }

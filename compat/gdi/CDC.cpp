@@ -214,7 +214,8 @@ void CDC::FillSolidRect(const CRect& rect, COLORREF colour) {
 }
 
 PixelImage& CDC::DrawingSurface() {
-    if (const std::optional<std::uint32_t> colour = std::exchange(m_context.eraseTo, std::nullopt)) {
+    if (const std::optional<std::uint32_t> colour =
+            std::exchange(m_context.eraseTo, std::nullopt)) {
         // Erased all over: pixels of its own, not a copy of the shared ones it covers.
         const PixelImage& shown = **m_context.surface;
         *m_context.surface = SharedPixels(PixelImage(shown.width, shown.height, *colour));

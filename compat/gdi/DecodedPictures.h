@@ -9,14 +9,7 @@
 #include <string>
 #include <sys/types.h>
 
-// Pictures kept decoded by file. A press loads all 42 pictures anew, nearly always from files
-// that have not changed since the press before, and decoding them is most of what a press
-// spends on its pictures on a scaled screen. A file is taken as unchanged while its device,
-// inode, size and modification and change times are the same; a write, a replacement or a
-// change of its times changes one of them. Only a file whose times are some seconds old is
-// kept: the clock that stamps a file ticks coarsely (milliseconds, or whole seconds on some
-// network file systems), so a file written twice within one tick keeps its times.
-// Every load of an unchanged file gives the same pixels, shared, not a copy.
+// A picture as loaded. Every load of an unchanged file gives the same pixels, shared, not a copy.
 struct DecodedPicture {
     std::optional<SharedPixels> pixels; // none on failure
     int bitsPerPixel = 0;
@@ -24,6 +17,13 @@ struct DecodedPicture {
     timespec modified{}; // the file's modification time as it was read
 };
 
+// Pictures kept decoded by file. A press loads all 42 pictures anew, nearly always from files
+// that have not changed since the press before, and decoding them is most of what a press
+// spends on its pictures on a scaled screen. A file is taken as unchanged while its device,
+// inode, size and modification and change times are the same; a write, a replacement or a
+// change of its times changes one of them. Only a file whose times are some seconds old is
+// kept: the clock that stamps a file ticks coarsely (milliseconds, or whole seconds on some
+// network file systems), so a file written twice within one tick keeps its times.
 class DecodedPictures {
 public:
     using Clock = time_t (*)();

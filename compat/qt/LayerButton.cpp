@@ -10,7 +10,8 @@ namespace {
 // new state a moment after.
 class RepaintAfterwards {
 public:
-    explicit RepaintAfterwards(QWidget* widget) : m_widget(widget), m_held(widget->updatesEnabled()) {
+    explicit RepaintAfterwards(QWidget* widget)
+        : m_widget(widget), m_held(widget->updatesEnabled()) {
         if (m_held)
             m_widget->setUpdatesEnabled(false);
     }

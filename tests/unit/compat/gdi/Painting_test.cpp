@@ -180,8 +180,8 @@ TEST(Painting, StretchWithoutASelectedPictureDrawsNothing) {
 // afterwards must leave the other as it was, or one tile's drawing would show on every tile and
 // in every later load of that picture.
 TEST(Painting, AWholePictureSharedWithTheSurfaceIsNeverChangedThroughIt) {
-    DibImage picture(Picture(4, 4, [](int x, int y) { return static_cast<std::uint32_t>(x * 16 + y); }),
-                     24);
+    DibImage picture(
+        Picture(4, 4, [](int x, int y) { return static_cast<std::uint32_t>(x * 16 + y); }), 24);
     DibImage surface(PixelImage(4, 4, kWhite), 32);
     CDC target, memory;
     target.CreateCompatibleDC(nullptr);
@@ -193,7 +193,8 @@ TEST(Painting, AWholePictureSharedWithTheSurfaceIsNeverChangedThroughIt) {
 
     target.FillSolidRect(CRect(0, 0, 1, 1), 0xFF0000u);
     EXPECT_EQ(surface.image().at(0, 0), 0xFFFF0000u);
-    EXPECT_EQ(picture.image().at(0, 0), 0xFF000000u) << "drawing on the surface changed the picture";
+    EXPECT_EQ(picture.image().at(0, 0), 0xFF000000u)
+        << "drawing on the surface changed the picture";
 
     ASSERT_TRUE(target.StretchBlt(0, 0, 4, 4, &memory, 0, 0, 4, 4, SRCCOPY));
     CDC onPicture;
