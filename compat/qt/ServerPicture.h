@@ -24,8 +24,6 @@ public:
     bool Shows(const SharedPixels& pixels) const {
         return pixels.SameAs(m_pixels) || *pixels == *m_pixels;
     }
-    // The pixels it was made from, kept shared, not copied.
-    const SharedPixels& Pixels() const { return m_pixels; }
 
 private:
     xcb_connection_t* m_connection;

@@ -412,9 +412,12 @@ SharedPixels& WindowSystem::SurfaceOf(WindowRecord& r) {
     return r.surface;
 }
 
+// Erased all over: pixels of its own, not a copy of pictures it may share.
 void WindowSystem::EraseSurface(HWND hWnd) {
-    if (WindowRecord* r = Record(hWnd))
-        SurfaceOf(*r).Writable().fill(kDialogFaceColour);
+    if (WindowRecord* r = Record(hWnd)) {
+        const PixelImage& shown = *SurfaceOf(*r);
+        r->surface = SharedPixels(PixelImage(shown.width, shown.height, kDialogFaceColour));
+    }
 }
 
 void WindowSystem::EndPaint(HWND hWnd) {
